@@ -1,0 +1,32 @@
+#pragma once
+// Whole-file reads and safe whole-file writes. Every write goes to "<file>.tmp" in the same
+// folder, is flushed to disk, and then renamed over the file, so a crash leaves either the
+// old or the new content, never a mix.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class WriteStep { Open, Write, Flush, Rename, SyncFolder };
+
+class FileSystem {
+ public:
+  static std::optional<std::string> ReadFile(const std::string& path);
+  // False (and a log line) when any step failed; the old file is then untouched and the
+  // temporary file removed.
+  static bool WriteFileAtomic(const std::string& path, std::string_view data);
+  static bool Exists(const std::string& path);
+  static bool IsDirectory(const std::string& path);
+  static bool CreateDirectories(const std::string& path);
+  static bool RemoveAll(const std::string& path);
+  static bool Remove(const std::string& path);
+  static bool Rename(const std::string& from, const std::string& to);
+
+  // Test seam: called before each step of a write; returning false fails that step.
+  // A hook that throws at Rename simulates a crash after the temporary file is complete.
+  static void SetFaultHook(std::function<bool(WriteStep, const std::string& path)> hook);
+};
+
+}  // namespace engine

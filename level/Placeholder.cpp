@@ -1,0 +1,1 @@
+// This folder's library; its sources sit beside this file.
