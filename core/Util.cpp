@@ -1,0 +1,30 @@
+#include "core/Util.h"
+
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+
+namespace game {
+
+bool Util::IsNumeric(std::string_view s) {
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  if (i < s.size() && s[i] == '.') ++i;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  return i == s.size();
+}
+
+engine::Vector3 Util::GetCenterByWorldCorners(const std::array<engine::Vector3, 4>& c) {
+  return c[0] + (c[1] - c[0]) / 2.0f + (c[2] - c[1]) / 2.0f;
+}
+
+int Util::GetRandomInt(int min, int max) { return engine::Random::Range(min, max); }
+
+void Util::WarnTooFewDifferent(std::size_t different, int count) {
+  engine::Log::Warning("CreateRandomList: only " + std::to_string(different) +
+                       " different items for a draw of " + std::to_string(count));
+}
+
+}  // namespace game
