@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 
 namespace engine {
 namespace {
@@ -28,6 +29,18 @@ ResState& R() {
                                         a->text = std::move(*text);
                                         return a;
                                       }};
+    r.kinds[typeid(Template)] = Kind{{".json"}, [](const std::string& file, const std::string&) -> std::shared_ptr<Asset> {
+                                       auto text = FileSystem::ReadFile(file);
+                                       if (!text) return nullptr;
+                                       Json j = Json::parse(*text, nullptr, false);
+                                       if (j.is_discarded() || !j.is_object()) {
+                                         Log::Error("Template is not valid JSON: " + file);
+                                         return nullptr;
+                                       }
+                                       auto t = std::make_shared<Template>();
+                                       t->root = std::make_shared<const Json>(std::move(j));
+                                       return t;
+                                     }};
   }
   return r;
 }
