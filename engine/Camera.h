@@ -1,0 +1,31 @@
+#pragma once
+// Orthographic cameras. Screen points are in pixels with the origin at the bottom left.
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class Camera : public Component {
+ public:
+  float orthographicSize = 6.4f;  // half the view height in world units
+  int depth = 0;                   // cameras draw in rising depth
+  bool isMain = false;             // the camera that Camera::main() answers
+  std::vector<std::string> cullingMask;  // object layers drawn; empty draws every layer
+  Color backgroundColor{0.1f, 0.1f, 0.15f, 1};
+
+  float aspect() const;
+  Vector3 ScreenToWorldPoint(Vector3 screen) const;
+  Vector3 WorldToScreenPoint(Vector3 world) const;
+  bool Draws(const std::string& layer) const;
+
+  // The first active camera marked main, else the first active camera.
+  static Camera* main();
+  static std::vector<Camera*> allCameras();  // active ones, by depth then creation
+
+  void Deserialize(const Json& j) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#pragma once
+// What gets drawn. Every frame's draw phase asks each active renderer for its draw commands;
+// the list is sorted (camera, then canvas or sorting layer, then order, then submission) and
+// handed to the backend. The headless backend keeps the list so tests can ask what is shown.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Resources.h"
+
+namespace engine {
+
+// A picture cut from a texture file (PNG under assets/).
+class Sprite : public Asset {
+ public:
+  std::string textureFile;      // full file path of the texture
+  Rect rect;                    // pixel rectangle in the texture (origin bottom-left)
+  Vector2 pivot{0.5f, 0.5f};    // in 0..1 of the rectangle
+  float pixelsPerUnit = 100;
+  int textureWidth = 0, textureHeight = 0;
+  Vector2 sizeInUnits() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
+};
+
+// Sorting layers, in draw order. Names compare without case ("default" is "Default").
+class SortingLayers {
+ public:
+  static int IndexOf(const std::string& name);  // unknown names sort as "Default"
+  static void Set(std::vector<std::string> namesInOrder);
+  static const std::vector<std::string>& Names();
+};
+
+enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+struct DrawCommand {
+  enum class Kind { Sprite, Rect, Text } kind = Kind::Sprite;
+  // Geometry in world units: the centre, the size before scale, the scale and the z rotation.
+  // Screen-space canvases are mapped into the world through their camera, so one space serves.
+  Vector3 position;
+  Vector2 size;
+  Vector2 pivot{0.5f, 0.5f};
+  Vector2 scale{1, 1};
+  float rotation = 0;  // degrees about z
+  bool flipX = false, flipY = false;
+  Color color = Color::white();
+  std::shared_ptr<const Sprite> sprite;  // Kind::Sprite
+  // Filled images.
+  bool filled = false;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  int fillOrigin = 0;
+  bool fillClockwise = true;
+  float fillAmount = 1;
+  // Text.
+  std::string text;
+  std::string font;
+  int fontSize = 32;
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  // Clipping rectangle in world units (masks); empty when none.
+  bool clipped = false;
+  Rect clip;
+  // Sort keys.
+  int cameraDepth = 0;
+  int sortingLayer = 0;
+  int sortingOrder = 0;
+  int subOrder = 0;  // within one canvas: the element's place in the hierarchy
+  uint64_t sequence = 0;
+  const GameObject* owner = nullptr;  // for queries only; never kept
+  std::string ownerPath;
+};
+
+class DrawList {
+ public:
+  static void Submit(DrawCommand cmd);
+  static const std::vector<DrawCommand>& Commands();  // sorted, of the last drawn frame
+  static void Clear();
+  static void Sort();
+};
+
+// Base of everything that draws: sprites, images, texts, particles, skeletal animations.
+class Renderer : public Component {
+ public:
+  std::string sortingLayerName = "Default";
+  int sortingOrder = 0;
+  // Adds this renderer's commands for the camera; called only while active and enabled.
+  virtual void Submit(std::vector<DrawCommand>& out) = 0;
+  void Deserialize(const Json& j) override;
+};
+
+// Drawing backends (the SDL window) take the sorted list once a frame.
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  virtual void Present(const std::vector<DrawCommand>& commands) = 0;
+};
+void SetRenderBackend(RenderBackend* backend);
+RenderBackend* GetRenderBackend();
+
+}  // namespace engine
