@@ -3,8 +3,7 @@
 namespace game {
 
 const char* Configure::GetSpineSymbolSkinName(ItemType type) {
-  const char* const* skin = dictSpineSymbolSkinName.Find(type);
-  return skin ? *skin : "default";
+  return dictSpineSymbolSkinName.GetValueOrDefault(type, "default");
 }
 
 int Price::GetMagicPrice(BoosterType type) {

@@ -28,6 +28,13 @@ struct StaticTable {
     return v != nullptr;
   }
 
+  // The value of the key, or fallback when the table has no row for it.
+  template <class Q>
+  constexpr V GetValueOrDefault(const Q& key, V fallback) const {
+    const V* v = Find(key);
+    return v ? *v : fallback;
+  }
+
   constexpr bool HasUniqueKeys() const {
     for (std::size_t i = 0; i < N; ++i)
       for (std::size_t j = i + 1; j < N; ++j)
