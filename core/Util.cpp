@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 
@@ -14,6 +15,13 @@ bool Util::IsNumeric(std::string_view s) {
   if (i < s.size() && s[i] == '.') ++i;
   while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
   return i == s.size();
+}
+
+void Util::SetLayerRecursively(engine::GameObject* gameObject, const std::string& layer) {
+  if (gameObject == nullptr) return;
+  gameObject->layer = layer;
+  for (engine::Transform* child : gameObject->transform->children())
+    SetLayerRecursively(child->gameObject, layer);
 }
 
 engine::Vector3 Util::GetCenterByWorldCorners(const std::array<engine::Vector3, 4>& c) {

@@ -3,10 +3,15 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace game {
 
@@ -28,6 +33,9 @@ class Util {
   // sign and a lone point pass too: callers that then convert must expect that to fail. ASCII
   // digits only.
   static bool IsNumeric(std::string_view s);
+
+  // Sets the object's layer, then its descendants', depth first. A missing object is left alone.
+  static void SetLayerRecursively(engine::GameObject* gameObject, const std::string& layer);
 
   // Centre of a rectangle from its four world corners (bottom-left, top-left, top-right,
   // bottom-right).
