@@ -37,9 +37,14 @@ void DrawFrame() {
       if (!rd->enabled() || !cam->Draws(rd->gameObject->layer)) continue;
       out.clear();
       rd->Submit(out);
+      std::string path;
       for (auto& c : out) {
         c.cameraDepth = cam->depth;
         c.owner = rd->gameObject;
+        if (c.ownerPath.empty()) {
+          if (path.empty()) path = rd->transform->Path();
+          c.ownerPath = path;
+        }
         c.sequence = r.seq++;
         r.frame.push_back(std::move(c));
       }
@@ -69,6 +74,12 @@ void DrawList::Submit(DrawCommand cmd) {
   RS().last.push_back(std::move(cmd));
 }
 const std::vector<DrawCommand>& DrawList::Commands() { return RS().last; }
+std::vector<const DrawCommand*> DrawList::CommandsOf(const std::string& objectPath) {
+  std::vector<const DrawCommand*> out;
+  for (auto& c : RS().last)
+    if (c.ownerPath == objectPath) out.push_back(&c);
+  return out;
+}
 void DrawList::Clear() { RS().last.clear(); }
 void DrawList::Sort() {
   std::stable_sort(RS().last.begin(), RS().last.end(), [](const DrawCommand& a, const DrawCommand& b) {
@@ -84,6 +95,12 @@ void Renderer::Deserialize(const Json& j) {
   sortingLayerName = j.value("sortingLayer", sortingLayerName);
   sortingOrder = j.value("sortingOrder", sortingOrder);
   SetEnabled(j.value("enabled", true));
+}
+
+void SetLayerRecursively(GameObject* go, const std::string& layer) {
+  if (!go) return;
+  go->layer = layer;
+  for (Transform* ch : go->transform->children()) SetLayerRecursively(ch->gameObject, layer);
 }
 
 void SetRenderBackend(RenderBackend* backend) { RS().backend = backend; }

@@ -4,6 +4,7 @@
 // handed to the backend. The headless backend keeps the list so tests can ask what is shown.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -12,7 +13,12 @@
 
 namespace engine {
 
-// A picture cut from a texture file (PNG under assets/).
+// A picture cut from a texture file (PNG under assets/). Resources::Load<Sprite>("Textures/x")
+// reads "Textures/x.png": the whole texture, pivot in the centre, 100 pixels per unit. A sheet
+// names its piece in "Textures/x.sprite.json":
+//   {"texture": "Textures/sheet", "rect": [x, y, w, h], "pivot": [px, py], "pixelsPerUnit": 100}
+// every key optional; "texture" (a PNG by asset path) defaults to the sprite's own PNG, so a
+// sidecar alone can cut several sprites from one sheet.
 class Sprite : public Asset {
  public:
   std::string textureFile;      // full file path of the texture
@@ -21,6 +27,11 @@ class Sprite : public Asset {
   float pixelsPerUnit = 100;
   int textureWidth = 0, textureHeight = 0;
   Vector2 sizeInUnits() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
+
+  // Width and height from a PNG file's header; false when the bytes are no PNG.
+  static bool ReadPngSize(std::string_view bytes, int& width, int& height);
+  // The loader behind Resources::Load<Sprite>: file is the PNG or the sidecar found for the path.
+  static std::shared_ptr<Sprite> LoadFile(const std::string& file);
 };
 
 // Sorting layers, in draw order. Names compare without case ("default" is "Default").
@@ -36,7 +47,8 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 
 struct DrawCommand {
   enum class Kind { Sprite, Rect, Text } kind = Kind::Sprite;
-  // Geometry in world units: the centre, the size before scale, the scale and the z rotation.
+  // Geometry in world units: the world point of the pivot, the size before scale, the scale and
+  // the z rotation.
   // Screen-space canvases are mapped into the world through their camera, so one space serves.
   Vector3 position;
   Vector2 size;
@@ -74,6 +86,8 @@ class DrawList {
  public:
   static void Submit(DrawCommand cmd);
   static const std::vector<DrawCommand>& Commands();  // sorted, of the last drawn frame
+  // The commands of the last frame drawn for one object, by its path ("Board/Cell 3 4/Item").
+  static std::vector<const DrawCommand*> CommandsOf(const std::string& objectPath);
   static void Clear();
   static void Sort();
 };
@@ -87,6 +101,9 @@ class Renderer : public Component {
   virtual void Submit(std::vector<DrawCommand>& out) = 0;
   void Deserialize(const Json& j) override;
 };
+
+// Sets the object layer (camera culling) of an object and all its descendants.
+void SetLayerRecursively(GameObject* go, const std::string& layer);
 
 // Drawing backends (the SDL window) take the sorted list once a frame.
 class RenderBackend {

@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
+#include "engine/Render.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -41,6 +42,10 @@ ResState& R() {
                                        t->root = std::make_shared<const Json>(std::move(j));
                                        return t;
                                      }};
+    // A sprite is its PNG; a sidecar alone may cut it from another sheet.
+    r.kinds[typeid(Sprite)] = Kind{{".png", ".sprite.json"}, [](const std::string& file, const std::string&) {
+                                     return std::shared_ptr<Asset>(Sprite::LoadFile(file));
+                                   }};
   }
   return r;
 }

@@ -7,9 +7,15 @@
 #include "engine/World.h"
 
 namespace engine {
+void AddBuiltinComponents(std::map<std::string, ComponentRegistry::Factory>& f);  // Builtins.cpp
+
 namespace {
 std::map<std::string, ComponentRegistry::Factory>& Factories() {
-  static std::map<std::string, ComponentRegistry::Factory> f;
+  static std::map<std::string, ComponentRegistry::Factory> f = [] {
+    std::map<std::string, ComponentRegistry::Factory> m;
+    AddBuiltinComponents(m);
+    return m;
+  }();
   return f;
 }
 

@@ -1,0 +1,18 @@
+// The engine's own component types, by the names scene and template files use. Called when the
+// registry is first touched, so these are linked into every program that builds from files.
+#include "engine/Camera.h"
+#include "engine/Physics2D.h"
+#include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
+
+namespace engine {
+
+void AddBuiltinComponents(std::map<std::string, ComponentRegistry::Factory>& f) {
+  f["Camera"] = [] { return std::unique_ptr<Component>(new Camera()); };
+  f["SpriteRenderer"] = [] { return std::unique_ptr<Component>(new SpriteRenderer()); };
+  f["SkinnedSpriteRenderer"] = [] { return std::unique_ptr<Component>(new SkinnedSpriteRenderer()); };
+  f["BoxCollider2D"] = [] { return std::unique_ptr<Component>(new BoxCollider2D()); };
+  f["CircleCollider2D"] = [] { return std::unique_ptr<Component>(new CircleCollider2D()); };
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#include "engine/SpriteRenderer.h"
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+DrawCommand SpriteCommand(const Renderer& r, const std::shared_ptr<const Sprite>& sprite, Color color) {
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Sprite;
+  c.position = r.transform->position();
+  c.size = sprite->sizeInUnits();
+  c.pivot = sprite->pivot;
+  Vector3 s = r.transform->lossyScale();
+  c.scale = {s.x, s.y};
+  c.rotation = r.transform->eulerAngles().z;
+  c.color = color;
+  c.sprite = sprite;
+  c.sortingLayer = SortingLayers::IndexOf(r.sortingLayerName);
+  c.sortingOrder = r.sortingOrder;
+  return c;
+}
+
+std::shared_ptr<const Sprite> ReadSprite(const Json& j, std::shared_ptr<const Sprite> current) {
+  auto it = j.find("sprite");
+  if (it == j.end()) return current;
+  if (it->is_null()) return nullptr;
+  if (!it->is_string()) {
+    Log::Error("Sprite property is not a resource path: " + it->dump());
+    return nullptr;
+  }
+  return Resources::Load<Sprite>(it->get<std::string>());  // a missing one logs there
+}
+
+Color ReadColor(const Json& j, Color current) {
+  auto it = j.find("color");
+  if (it == j.end()) return current;
+  if (!it->is_array() || it->size() < 3 || it->size() > 4) return current;
+  float v[4] = {1, 1, 1, 1};
+  for (size_t i = 0; i < it->size(); ++i) {
+    if (!(*it)[i].is_number()) return current;
+    v[i] = (*it)[i].get<float>();
+  }
+  return {v[0], v[1], v[2], v[3]};
+}
+}  // namespace
+
+void SpriteRenderer::Submit(std::vector<DrawCommand>& out) {
+  if (!sprite) return;
+  DrawCommand c = SpriteCommand(*this, sprite, color);
+  c.flipX = flipX;
+  c.flipY = flipY;
+  out.push_back(std::move(c));
+}
+
+void SpriteRenderer::Deserialize(const Json& j) {
+  Renderer::Deserialize(j);
+  sprite = ReadSprite(j, sprite);
+  color = ReadColor(j, color);
+  flipX = j.value("flipX", flipX);
+  flipY = j.value("flipY", flipY);
+}
+
+std::shared_ptr<const Sprite> SpriteRenderer::SpriteOf(const Template& t) {
+  if (!t.root) return nullptr;
+  auto comps = t.root->find("components");
+  if (comps == t.root->end() || !comps->is_array()) return nullptr;
+  for (auto& c : *comps)
+    if (c.is_object() && c.value("type", std::string()) == "SpriteRenderer") return ReadSprite(c, nullptr);
+  return nullptr;
+}
+
+void SkinnedSpriteRenderer::Submit(std::vector<DrawCommand>& out) {
+  if (sprite) out.push_back(SpriteCommand(*this, sprite, color));
+}
+
+void SkinnedSpriteRenderer::Deserialize(const Json& j) {
+  Renderer::Deserialize(j);
+  sprite = ReadSprite(j, sprite);
+  color = ReadColor(j, color);
+}
+
+}  // namespace engine

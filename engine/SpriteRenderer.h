@@ -1,0 +1,43 @@
+#pragma once
+// Sprites in the world. A sprite renderer draws its sprite with the pivot at the object's world
+// position, scaled by the object's lossy scale and turned by its z rotation; sorting goes by the
+// sorting layer (named, case-insensitive), then the order, then creation.
+#include <memory>
+#include <vector>
+
+#include "engine/Render.h"
+#include "engine/Scene.h"
+
+namespace engine {
+
+enum class SpriteDrawMode { Simple };
+
+class SpriteRenderer : public Renderer {
+ public:
+  std::shared_ptr<const Sprite> sprite;  // none draws nothing
+  Color color = Color::white();
+  bool flipX = false, flipY = false;
+  SpriteDrawMode drawMode = SpriteDrawMode::Simple;
+
+  void Submit(std::vector<DrawCommand>& out) override;
+  // "sprite": resource path, "color": [r, g, b(, a)] in 0..1, "flipX", "flipY", "sortingLayer",
+  // "sortingOrder", "enabled".
+  void Deserialize(const Json& j) override;
+
+  // The sprite that a template's root SpriteRenderer names, without building the template.
+  static std::shared_ptr<const Sprite> SpriteOf(const Template& t);
+};
+
+// The renderer of a skeletal symbol: sorting keys like any renderer, and the picture of its
+// current skin (set by the animation), or nothing. Deliberately not a SpriteRenderer: game code
+// tells a skeletal look from a plain sprite by GetComponent<SpriteRenderer>().
+class SkinnedSpriteRenderer : public Renderer {
+ public:
+  std::shared_ptr<const Sprite> sprite;
+  Color color = Color::white();
+
+  void Submit(std::vector<DrawCommand>& out) override;
+  void Deserialize(const Json& j) override;  // as SpriteRenderer: "sprite", "color", sorting keys
+};
+
+}  // namespace engine
