@@ -97,12 +97,6 @@ void Renderer::Deserialize(const Json& j) {
   SetEnabled(j.value("enabled", true));
 }
 
-void SetLayerRecursively(GameObject* go, const std::string& layer) {
-  if (!go) return;
-  go->layer = layer;
-  for (Transform* ch : go->transform->children()) SetLayerRecursively(ch->gameObject, layer);
-}
-
 void SetRenderBackend(RenderBackend* backend) { RS().backend = backend; }
 RenderBackend* GetRenderBackend() { return RS().backend; }
 

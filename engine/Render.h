@@ -102,9 +102,6 @@ class Renderer : public Component {
   void Deserialize(const Json& j) override;
 };
 
-// Sets the object layer (camera culling) of an object and all its descendants.
-void SetLayerRecursively(GameObject* go, const std::string& layer);
-
 // Drawing backends (the SDL window) take the sorted list once a frame.
 class RenderBackend {
  public:
