@@ -24,6 +24,35 @@ class TextAsset : public Asset {
   std::string text;  // the file's bytes, unconverted
 };
 
+// An asynchronous load. It completes a set number of frames after it was asked for (one by
+// default), at the start of that frame, so that the frame's updates see it done; the load
+// itself then happens on the main thread. A missing resource completes with no asset.
+class ResourceRequest {
+ public:
+  ResourceRequest(std::type_index kind, std::string path) : kind(kind), path(std::move(path)) {}
+  const std::type_index kind;
+  const std::string path;
+  bool isDone() const { return done_; }
+  float progress() const { return progress_; }
+  const std::shared_ptr<Asset>& asset() const { return asset_; }
+  template <class T>
+  std::shared_ptr<T> Get() const {
+    return std::dynamic_pointer_cast<T>(asset_);
+  }
+  // Called when the load completes, in the order added; at once when it already has.
+  void OnCompleted(std::function<void(ResourceRequest&)> fn);
+
+ private:
+  friend class Resources;
+  bool done_ = false;
+  float progress_ = 0;
+  int framesLeft_ = 0;
+  int latency_ = 1;
+  std::shared_ptr<Asset> asset_;
+  std::vector<std::function<void(ResourceRequest&)>> completed_;
+  void Complete();
+};
+
 class Resources {
  public:
   using Loader = std::function<std::shared_ptr<Asset>(const std::string& file, const std::string& path)>;
@@ -33,6 +62,20 @@ class Resources {
     return std::dynamic_pointer_cast<T>(LoadKind(typeid(T), path));
   }
   static std::shared_ptr<Asset> LoadKind(std::type_index kind, const std::string& path);
+
+  template <class T>
+  static std::shared_ptr<ResourceRequest> LoadAsync(const std::string& path) {
+    return LoadAsyncKind(typeid(T), path);
+  }
+  static std::shared_ptr<ResourceRequest> LoadAsyncKind(std::type_index kind, const std::string& path);
+  // Frames until an asynchronous load completes: 1 by default; 0 completes within the call.
+  static void SetAsyncLatencyFrames(int frames);
+  static int asyncLatencyFrames();
+  // Advances the pending loads by one frame (the frame loop calls it in its input phase).
+  static void PollAsync();
+  // Forgets the pending loads without completing them (tests, after Engine::Reset).
+  static void CancelAsyncLoads();
+  static int pendingAsyncLoads();
 
   // A kind is read from the first existing file of path + one of its extensions.
   static void RegisterKind(std::type_index kind, std::vector<std::string> extensions, Loader loader);
