@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/Log.h"
+#include "core/Configure.h"
 #include "engine/Random.h"
 #include "level/ConfigReader.h"
 
@@ -11,11 +12,6 @@ namespace game {
 namespace {
 
 using Text = ConfigReader::Text;
-
-// TODO: use Configure::butterflyTypeList
-constexpr std::array<ItemType, 6> kButterflyTypeList = {ItemType::Butterfly1, ItemType::Butterfly2,
-                                                        ItemType::Butterfly3, ItemType::Butterfly4,
-                                                        ItemType::Butterfly5, ItemType::Butterfly6};
 
 // The refill weights are read in this order, which is also the order the refill table is
 // built in.
@@ -391,7 +387,8 @@ ItemType ApplyTool(const std::string& token, ItemType kind, int eggColors) {
   if (token == "6") {
     if (IsCookieType(kind)) return ButterflyOf(ColorOfFruit(kind));
     if (kind == ItemType::CookieRandom)
-      return kButterflyTypeList[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(kButterflyTypeList.size())))];
+      return Configure::butterflyTypeList[static_cast<size_t>(
+          engine::Random::Range(0, static_cast<int>(Configure::butterflyTypeList.size())))];
     return kind;
   }
   if (token == "11") {
