@@ -33,6 +33,14 @@ ConfigReader::Text LoadText(const std::string& path) {
 
 bool Missing(const ConfigReader::Text& t) { return !t || t->empty(); }
 
+// The last occurrence at or after `first`. A forward walk: a backward search compares at
+// every position, and level texts are full of "[".
+size_t LastOf(std::string_view s, std::string_view tag, size_t first) {
+  size_t last = first;
+  for (size_t p = s.find(tag, first + 1); p != std::string_view::npos; p = s.find(tag, p + 1)) last = p;
+  return last;
+}
+
 }  // namespace
 
 void ConfigReader::SetUseTestScreenSource(std::function<bool()> source) { TestScreenSource() = std::move(source); }
@@ -56,7 +64,7 @@ ConfigReader::Text ConfigReader::ReadKey(const Text& text, std::string_view key)
   std::string_view scope = *text;
   size_t a = scope.find(tag);
   if (a == std::string_view::npos) return std::nullopt;
-  size_t z = scope.rfind(tag);
+  size_t z = LastOf(scope, tag, a);
   size_t d = scope.find(disabled);
   // A section disabled by its opening tag only ("[-map] ... [map]") borrows the next tag as
   // its closing one; skip past it so that a live section after it is found.
@@ -77,7 +85,7 @@ bool ConfigReader::ReadKeyBool(const Text& text, std::string_view key) {
   if (text->find("[-" + std::string(key) + "]") != std::string::npos) return false;
   size_t a = text->find(tag);
   if (a == std::string::npos) return false;
-  size_t z = text->rfind(tag);
+  size_t z = LastOf(*text, tag, a);
   if (a == z) throw LevelLoadError("flag " + tag + " is not closed");
   size_t start = a + tag.size();
   return std::string_view(*text).substr(start, z - start) == "true";
