@@ -1,0 +1,22 @@
+#pragma once
+// The engine's demo scene: a camera, a small board of every piece picture on light and dark
+// tiles, a canvas with a title, a filled ring and a button, and a few things moving. It stands
+// in for the game until the play scene exists, and the window's smoke test draws it.
+#include <string>
+
+namespace game::demo {
+
+// The scene's name for SceneManager::LoadScene.
+inline constexpr const char* kSceneName = "Demo";
+
+// Registers the scene (once) and builds it now.
+void BuildDemoScene();
+
+// Clicks on the demo's button so far (the smoke test checks the mouse reaches it).
+int ButtonClicks();
+
+// Feeds one pointer press/release at a screen point (design pixels, origin bottom left).
+void PointerDown(float x, float y);
+void PointerUp(float x, float y);
+
+}  // namespace game::demo

@@ -1,0 +1,294 @@
+#include "engine/sdl/SdlApp.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Render.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlRender.h"
+
+namespace engine::sdl {
+namespace {
+
+std::function<void(const InputSample&)> g_input;
+SdlAudio* g_audio = nullptr;
+
+// Frame rates while the player is not looking: enough to keep timers and music going.
+constexpr int kHiddenFps = 10;
+constexpr int kUnfocusedFps = 20;
+
+bool IsOffscreenDriver(const char* name) {
+  return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
+}
+
+void Send(const InputSample& s) {
+  if (g_input) g_input(s);
+}
+
+std::string KeyName(SDL_Keycode key) {
+  std::string n = SDL_GetKeyName(key);
+  for (char& ch : n) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return n;
+}
+
+// The window's size on this display: as tall as fits (at most the design height), portrait.
+void InitialSize(const WindowOptions& o, bool offscreen, int& w, int& h) {
+  w = o.width, h = o.height;
+  if (offscreen) return;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) return;
+  int maxH = usable.h - 64;  // room for the title bar and a panel
+  if (maxH < h) {
+    h = std::max(maxH, 320);
+    w = h * o.width / o.height;
+  }
+}
+
+// Reads the whole output (letterbox bars too) and writes it as PNG.
+bool SaveScreenshot(SDL_Renderer* r, const std::string& file) {
+  int lw = 0, lh = 0;
+  SDL_RenderGetLogicalSize(r, &lw, &lh);
+  SDL_RenderSetLogicalSize(r, 0, 0);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r, &w, &h);
+  bool ok = false;
+  if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+    ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+         IMG_SavePNG(s, file.c_str()) == 0;
+    SDL_FreeSurface(s);
+  }
+  SDL_RenderSetLogicalSize(r, lw, lh);
+  if (ok)
+    Log::Info("Screenshot written: " + file);
+  else
+    Log::Error("Screenshot not written: " + file + ": " + SDL_GetError());
+  return ok;
+}
+
+class Pacer {
+ public:
+  Pacer() : freq_(static_cast<double>(SDL_GetPerformanceFrequency())) { deadline_ = Now(); }
+  double Now() const { return static_cast<double>(SDL_GetPerformanceCounter()) / freq_; }
+  // Sleeps until the next frame is due. Deadlines add up, so the average rate holds even
+  // though SDL_Delay only has millisecond steps; a frame that overran resets them instead
+  // of bursting to catch up.
+  void Wait(int fps, bool lowPower) {
+    if (fps <= 0) {
+      deadline_ = Now();
+      return;
+    }
+    double period = 1.0 / fps;
+    deadline_ += period;
+    double now = Now();
+    if (deadline_ < now - period) deadline_ = now;
+    for (;;) {
+      double rem = deadline_ - Now();
+      if (rem <= 0) break;
+      if (lowPower || rem > 0.002)
+        SDL_Delay(static_cast<Uint32>(std::max(1.0, (rem - (lowPower ? 0 : 0.001)) * 1000)));
+      else
+        SDL_Delay(0);
+    }
+  }
+
+ private:
+  double freq_;
+  double deadline_;
+};
+
+}  // namespace
+
+void SetInputHandler(std::function<void(const InputSample&)> handler) { g_input = std::move(handler); }
+SdlAudio* CurrentAudio() { return g_audio; }
+
+bool ParseWindowOptions(int& argc, char** argv, WindowOptions& o, std::string& error) {
+  int out = 1;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--screenshot" || a == "--frames") {
+      if (i + 1 >= argc) {
+        error = a + " needs a value";
+        return false;
+      }
+      std::string v = argv[++i];
+      if (a == "--screenshot") {
+        o.screenshotFile = v;
+      } else {
+        char* end = nullptr;
+        long n = std::strtol(v.c_str(), &end, 10);
+        if (v.empty() || *end != '\0' || n < 1 || n > 10000000) {
+          error = "--frames needs a whole number of at least 1, not \"" + v + "\"";
+          return false;
+        }
+        o.frames = static_cast<int>(n);
+      }
+      continue;
+    }
+    argv[out++] = argv[i];
+  }
+  argc = out;
+  if (!o.screenshotFile.empty() && o.frames == 0) o.frames = 1;
+  return true;
+}
+
+RunResult RunWindowed(const WindowOptions& o, const std::function<void()>& build) {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool explicitDriver = asked && *asked;
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    Log::Info(std::string("No display: ") + SDL_GetError());
+    return RunResult::NoDisplay;
+  }
+  const bool offscreen = IsOffscreenDriver(SDL_GetCurrentVideoDriver());
+  if (offscreen && !explicitDriver && o.frames == 0) {
+    // SDL found no real display and fell back by itself: nobody would see the window.
+    SDL_Quit();
+    return RunResult::NoDisplay;
+  }
+
+  // Offscreen, the software renderer draws straight into the window's memory; SDL would
+  // otherwise reach for a GL context (mesa) just to show that memory to nobody.
+  if (offscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  int w = 0, h = 0;
+  InitialSize(o, offscreen, w, h);
+  SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
+    SDL_Quit();
+    return RunResult::NoDisplay;
+  }
+  SDL_SetWindowMinimumSize(window, o.width / 4, o.height / 4);
+  SDL_Renderer* renderer = nullptr;
+  if (!offscreen) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    Log::Error(std::string("Cannot draw in the window: ") + SDL_GetError());
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return RunResult::Failed;
+  }
+  SDL_RenderSetLogicalSize(renderer, o.width, o.height);
+  IMG_Init(IMG_INIT_PNG);
+  TTF_Init();
+
+  Screen::width = o.width;
+  Screen::height = o.height;
+  RunResult result = RunResult::Finished;
+  {
+    auto backend = std::make_unique<SdlRenderBackend>(renderer, o.width, o.height);
+    SdlAudio audio;
+    audio.Open();
+    g_audio = &audio;
+    SetRenderBackend(backend.get());
+    if (build) build();
+
+    Pacer pacer;
+    double last = pacer.Now();
+    bool hidden = false, focused = true, fullscreen = false, pointerDown = false;
+    int frame = 0;
+    bool quit = false;
+    while (!quit) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+          case SDL_QUIT:
+            quit = true;
+            break;
+          case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+              case SDL_WINDOWEVENT_MINIMIZED:
+              case SDL_WINDOWEVENT_HIDDEN:
+                hidden = true;
+                break;
+              case SDL_WINDOWEVENT_RESTORED:
+              case SDL_WINDOWEVENT_SHOWN:
+              case SDL_WINDOWEVENT_EXPOSED:
+                hidden = false;
+                break;
+              case SDL_WINDOWEVENT_FOCUS_GAINED:
+                if (!focused) Engine::SendApplicationFocus(true);
+                focused = true;
+                break;
+              case SDL_WINDOWEVENT_FOCUS_LOST:
+                if (focused) Engine::SendApplicationFocus(false);
+                focused = false;
+                break;
+              default:
+                break;
+            }
+            break;
+          case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+              pointerDown = true;
+              Send({InputSample::Kind::PointerDown, {float(e.button.x), float(o.height - e.button.y)}, {}});
+            }
+            break;
+          case SDL_MOUSEMOTION:
+            Send({InputSample::Kind::PointerMove, {float(e.motion.x), float(o.height - e.motion.y)}, {}});
+            break;
+          case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && pointerDown) {
+              pointerDown = false;
+              Send({InputSample::Kind::PointerUp, {float(e.button.x), float(o.height - e.button.y)}, {}});
+            }
+            break;
+          case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11) {
+              if (!e.key.repeat) {
+                fullscreen = !fullscreen;
+                SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+              }
+              break;
+            }
+            if (!e.key.repeat) Send({InputSample::Kind::KeyDown, {}, KeyName(e.key.keysym.sym)});
+            break;
+          case SDL_KEYUP:
+            if (e.key.keysym.sym != SDLK_F11) Send({InputSample::Kind::KeyUp, {}, KeyName(e.key.keysym.sym)});
+            break;
+          default:
+            break;
+        }
+      }
+      if (quit || Application::QuitRequested()) break;
+
+      double now = pacer.Now();
+      float dt = offscreen ? Engine::kFrameTime : static_cast<float>(now - last);
+      last = now;
+      Engine::Step(dt);
+      ++frame;
+      if (o.frames > 0 && frame >= o.frames) {
+        if (!o.screenshotFile.empty() && !SaveScreenshot(renderer, o.screenshotFile)) result = RunResult::Failed;
+        break;
+      }
+      SDL_RenderPresent(renderer);
+      // Offscreen runs (tests, screenshots) go as fast as they can.
+      if (!offscreen) {
+        int fps = hidden ? kHiddenFps : !focused ? kUnfocusedFps : Application::targetFrameRate;
+        pacer.Wait(fps, hidden || !focused);
+      }
+    }
+    Engine::SendApplicationQuit();
+    SetRenderBackend(nullptr);
+    g_audio = nullptr;
+  }
+  TTF_Quit();
+  IMG_Quit();
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return result;
+}
+
+}  // namespace engine::sdl

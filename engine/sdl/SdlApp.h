@@ -1,0 +1,47 @@
+#pragma once
+// Runs the engine's frame loop in an SDL window: events in, one Engine::Step per frame, the
+// draw list out, a frame cap at Application::targetFrameRate.
+#include <functional>
+#include <string>
+
+#include "engine/Math.h"
+
+namespace engine::sdl {
+
+struct WindowOptions {
+  std::string title = "Match-3";
+  int width = 720, height = 1280;  // the design resolution, letterboxed into the window
+  std::string screenshotFile;      // --screenshot FILE: write the last frame as PNG, then stop
+  int frames = 0;                  // --frames N: stop after N frames (0: when the window closes)
+};
+
+// What the window hands to the engine's input: the mouse as the single touch (screen
+// pixels of the design resolution, origin bottom left, as Camera expects) and keys by name
+// ("escape", "space", "a", "up", ...).
+struct InputSample {
+  enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp } kind;
+  Vector2 screen;
+  std::string key;
+};
+
+// Reads and removes --screenshot FILE and --frames N. False, with the reason, on a bad value.
+bool ParseWindowOptions(int& argc, char** argv, WindowOptions& options, std::string& error);
+
+enum class RunResult { Finished, NoDisplay, Failed };
+
+// Opens the window, sets up drawing and sound, calls build() (make the scene there), then
+// steps frames until the window closes, Application::Quit() is called or --frames is
+// reached. NoDisplay when no display is there (SDL would fall back to its offscreen driver
+// without being asked): the caller runs headless instead. With a screenshot or a frame count
+// asked for, the offscreen driver is fine. Under SDL_VIDEODRIVER=offscreen or dummy the
+// software renderer draws, and frames step with the fixed frame time.
+RunResult RunWindowed(const WindowOptions& options, const std::function<void()>& build);
+
+// Input samples go here; set it before RunWindowed (the engine's input queue, once wired).
+void SetInputHandler(std::function<void(const InputSample&)> handler);
+
+// Sound of the running window (null outside RunWindowed).
+class SdlAudio;
+SdlAudio* CurrentAudio();
+
+}  // namespace engine::sdl

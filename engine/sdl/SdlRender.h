@@ -1,0 +1,69 @@
+#pragma once
+// Draws the engine's sorted draw list into an SDL renderer. The list is in world units; each
+// command is mapped through the camera of its depth onto the logical (design) resolution,
+// which SDL letterboxes into the window.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Render.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine::sdl {
+
+class SdlRenderBackend : public RenderBackend {
+ public:
+  // width x height is the logical resolution the renderer was given.
+  SdlRenderBackend(SDL_Renderer* renderer, int width, int height);
+  ~SdlRenderBackend() override;
+  SdlRenderBackend(const SdlRenderBackend&) = delete;
+  SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
+
+  void Present(const std::vector<DrawCommand>& commands) override;
+
+  // Commands that reached the renderer in the last frame (for the benchmark).
+  int drawnLastFrame() const { return drawn_; }
+  // The DejaVu file a font name maps to: names with "bold" take the bold face, "mono" the
+  // monospaced one; everything else is DejaVu Sans.
+  static std::string FontFile(const std::string& fontName);
+
+ private:
+  struct View {
+    float cx = 0, cy = 0;  // camera centre in world units
+    float ppu = 100;       // logical pixels per world unit
+  };
+  struct TextEntry {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    uint64_t lastUsed = 0;
+  };
+
+  View ViewFor(int cameraDepth) const;
+  SDL_Texture* Texture(const std::string& file);
+  TTF_Font* Font(const std::string& file, int px);
+  void ApplyClip(const DrawCommand& c, const View& v);
+  void DrawQuad(const DrawCommand& c, const View& v);
+  void DrawFilled(const DrawCommand& c, const View& v, SDL_Texture* tex);
+  void DrawText(const DrawCommand& c, const View& v);
+  void DrawPlaceholder(const DrawCommand& c, const View& v);
+  void EvictTexts();
+
+  SDL_Renderer* renderer_;
+  int width_, height_;
+  std::vector<std::pair<int, View>> views_;  // by camera depth, for this frame
+  std::unordered_map<std::string, SDL_Texture*> textures_;  // null: missing, logged once
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // null: missing, logged once
+  std::unordered_map<std::string, TextEntry> texts_;
+  uint64_t frame_ = 0;
+  int drawn_ = 0;
+  bool clipOn_ = false;
+  int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,383 @@
+// The SDL2 backend under the offscreen video driver and the dummy audio driver: no display
+// needed, so these run in CI. Each test opens its own window through RunWindowed.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/DemoScene.h"
+#include "core/Configure.h"
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Render.h"
+#include "engine/sdl/SdlApp.h"
+#include "engine/sdl/SdlRender.h"
+#include "support/TempDir.h"
+
+using namespace engine;
+using engine::sdl::RunResult;
+using engine::sdl::RunWindowed;
+using engine::sdl::WindowOptions;
+
+namespace {
+
+struct Rgba {
+  int r, g, b, a;
+};
+
+// A loaded PNG, as RGBA bytes.
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<Uint8> px;
+  Rgba At(int x, int y) const {
+    const Uint8* p = &px[(size_t(y) * w + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+  }
+};
+
+Picture LoadPng(const std::string& file) {
+  Picture pic;
+  SDL_Surface* s = IMG_Load(file.c_str());
+  if (!s) return pic;
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  if (!c) return pic;
+  pic.w = c->w, pic.h = c->h;
+  pic.px.resize(size_t(c->w) * c->h * 4);
+  for (int y = 0; y < c->h; ++y)
+    std::memcpy(&pic.px[size_t(y) * c->w * 4], static_cast<Uint8*>(c->pixels) + y * c->pitch, size_t(c->w) * 4);
+  SDL_FreeSurface(c);
+  return pic;
+}
+
+// A flat rectangle or a picture, for the tests' own scenes.
+class Box : public Renderer {
+ public:
+  DrawCommand cmd;
+  void Submit(std::vector<DrawCommand>& out) override {
+    DrawCommand c = cmd;
+    c.position = transform->position();
+    out.push_back(c);
+  }
+};
+
+void MakeCamera(Color background) {
+  auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+  cam->orthographicSize = 6.4f;  // 100 design pixels per unit
+  cam->backgroundColor = background;
+}
+
+struct WindowTest : ::testing::Test {
+  testsupport::TempDir dir;
+  void SetUp() override {
+    // Never a real window, even on a desktop: the same as CI.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Engine::Reset();
+    Log::Clear();
+  }
+  void TearDown() override {
+    engine::sdl::SetInputHandler(nullptr);
+    Engine::Reset();
+  }
+  // Runs a scene for some frames and returns the last one.
+  Picture Shoot(const std::function<void()>& build, int frames = 1) {
+    WindowOptions o;
+    o.screenshotFile = dir.file("shot.png");
+    o.frames = frames;
+    EXPECT_EQ(RunWindowed(o, build), RunResult::Finished);
+    return LoadPng(o.screenshotFile);
+  }
+};
+
+TEST_F(WindowTest, DemoSceneScreenshotIsPortraitAndNotBlank) {
+  Picture pic = Shoot(game::demo::BuildDemoScene, 30);
+  ASSERT_EQ(pic.w, 720);
+  ASSERT_EQ(pic.h, 1280);
+  std::set<uint32_t> colours;
+  for (int y = 0; y < pic.h; y += 4)
+    for (int x = 0; x < pic.w; x += 4) {
+      Rgba c = pic.At(x, y);
+      colours.insert(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b));
+    }
+  EXPECT_GT(colours.size(), 1u);
+  // The board's middle is drawn over the background (not just a cleared window).
+  Rgba bg = pic.At(5, 5), board = pic.At(360, 580);
+  EXPECT_FALSE(bg.r == board.r && bg.g == board.g && bg.b == board.b);
+  EXPECT_TRUE(Log::Contains("Screenshot written: " + dir.file("shot.png")));
+  EXPECT_FALSE(Log::Contains("Missing texture"));
+}
+
+TEST_F(WindowTest, MouseClickReachesTheDemoButton) {
+  // The button sits at design (360, 150) from the bottom: 1130 from the window's top.
+  engine::sdl::SetInputHandler([](const engine::sdl::InputSample& s) {
+    if (s.kind == engine::sdl::InputSample::Kind::PointerDown) game::demo::PointerDown(s.screen.x, s.screen.y);
+    if (s.kind == engine::sdl::InputSample::Kind::PointerUp) game::demo::PointerUp(s.screen.x, s.screen.y);
+  });
+  Shoot(
+      [] {
+        game::demo::BuildDemoScene();
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+          SDL_Event e{};
+          e.type = type;
+          e.button.button = SDL_BUTTON_LEFT;
+          e.button.x = 360;
+          e.button.y = 1130;
+          SDL_PushEvent(&e);
+        }
+      },
+      3);
+  EXPECT_EQ(game::demo::ButtonClicks(), 1);
+}
+
+TEST_F(WindowTest, SpritesTakeColourAlphaAndFlip) {
+  // A 20 x 20 tile whose left half is red in the texture: flipped, the red is on the right.
+  const std::string file = dir.file("half.png");
+  {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    SDL_Rect left{0, 0, 10, 20};
+    SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0);
+    SDL_FreeSurface(s);
+  }
+  auto sprite = std::make_shared<Sprite>();
+  sprite->textureFile = file;
+  sprite->rect = {0, 0, 20, 20};
+  sprite->textureWidth = sprite->textureHeight = 20;
+  sprite->pixelsPerUnit = 10;  // 2 x 2 units: 200 x 200 design pixels
+  Picture pic = Shoot([&] {
+    MakeCamera(Color::black());
+    auto* plain = GameObject::Create("Plain")->AddComponent<Box>();
+    plain->transform->SetPosition({-2, 0, 0});
+    plain->cmd.sprite = sprite;
+    auto* flipped = GameObject::Create("Flipped")->AddComponent<Box>();
+    flipped->transform->SetPosition({2, 0, 0});
+    flipped->cmd.sprite = sprite;
+    flipped->cmd.flipX = true;
+    flipped->cmd.color = {0, 1, 0, 0.5f};  // tints white to half green
+  });
+  ASSERT_EQ(pic.w, 720);
+  // Plain: centre x 160; red left of it, white right.
+  EXPECT_EQ(pic.At(100, 640).r, 255);
+  EXPECT_EQ(pic.At(100, 640).g, 0);
+  EXPECT_EQ(pic.At(220, 640).g, 255);
+  // Flipped and tinted: centre x 560; the red went right and shows black under the green tint.
+  Rgba left = pic.At(500, 640), right = pic.At(620, 640);
+  EXPECT_NEAR(left.g, 128, 3);
+  EXPECT_EQ(left.r, 0);
+  EXPECT_EQ(right.g, 0);
+  EXPECT_EQ(right.r, 0);
+}
+
+// Radial and linear fills of a 4 x 4 unit white rectangle at the centre, sampled at points
+// (design pixels from the centre, y up) that must be inside or outside the filled part.
+struct FillCase {
+  const char* name;
+  FillMethod method;
+  int origin;
+  bool clockwise;
+  float amount;
+  std::vector<std::pair<int, int>> in, out;
+};
+
+TEST_F(WindowTest, FilledImagesShowTheirPart) {
+  const std::vector<FillCase> cases = {
+      {"quarter from the top, clockwise", FillMethod::Radial360, 2, true, 0.25f, {{100, 100}}, {{-100, 100}, {-100, -100}, {100, -100}}},
+      {"quarter from the top, anticlockwise", FillMethod::Radial360, 2, false, 0.25f, {{-100, 100}}, {{100, 100}, {100, -100}}},
+      {"three quarters from the bottom", FillMethod::Radial360, 0, true, 0.75f, {{-100, -100}, {-100, 100}, {100, 100}}, {{100, -100}}},
+      {"full", FillMethod::Radial360, 0, true, 1, {{150, -150}, {-150, 150}, {10, -190}}, {}},
+      {"empty", FillMethod::Radial360, 0, true, 0, {}, {{0, 100}, {100, 0}}},
+      {"half of 180 from the bottom", FillMethod::Radial180, 0, true, 0.5f, {{-100, 50}}, {{100, 50}}},
+      {"half of 90 from the bottom left", FillMethod::Radial90, 0, true, 0.5f, {{-150, 150}}, {{150, -150}}},
+      {"horizontal from the left", FillMethod::Horizontal, 0, true, 0.25f, {{-150, 0}}, {{-50, 0}, {100, 0}}},
+      {"horizontal from the right", FillMethod::Horizontal, 1, true, 0.25f, {{150, 0}}, {{50, 0}, {-100, 0}}},
+      {"vertical from the bottom", FillMethod::Vertical, 0, true, 0.5f, {{0, -100}}, {{0, 100}}},
+  };
+  for (const FillCase& fc : cases) {
+    SCOPED_TRACE(fc.name);
+    Engine::Reset();
+    Picture pic = Shoot([&] {
+      MakeCamera(Color::black());
+      auto* b = GameObject::Create("Fill")->AddComponent<Box>();
+      b->cmd.kind = DrawCommand::Kind::Rect;
+      b->cmd.size = {4, 4};
+      b->cmd.filled = true;
+      b->cmd.fillMethod = fc.method;
+      b->cmd.fillOrigin = fc.origin;
+      b->cmd.fillClockwise = fc.clockwise;
+      b->cmd.fillAmount = fc.amount;
+    });
+    ASSERT_EQ(pic.w, 720);
+    for (auto [x, y] : fc.in) EXPECT_EQ(pic.At(360 + x, 640 - y).r, 255) << "at " << x << "," << y;
+    for (auto [x, y] : fc.out) EXPECT_EQ(pic.At(360 + x, 640 - y).r, 0) << "at " << x << "," << y;
+  }
+}
+
+TEST_F(WindowTest, ClipRectCutsWhatLiesOutside) {
+  Picture pic = Shoot([] {
+    MakeCamera(Color::black());
+    auto* b = GameObject::Create("Masked")->AddComponent<Box>();
+    b->cmd.kind = DrawCommand::Kind::Rect;
+    b->cmd.size = {4, 4};
+    b->cmd.clipped = true;
+    b->cmd.clip = {0, 0, 2, 2};  // the top-right quarter only
+  });
+  EXPECT_EQ(pic.At(360 + 100, 640 - 100).r, 255);
+  EXPECT_EQ(pic.At(360 - 100, 640 - 100).r, 0);
+  EXPECT_EQ(pic.At(360 + 100, 640 + 100).r, 0);
+}
+
+TEST_F(WindowTest, TextIsDrawnInItsColour) {
+  Picture pic = Shoot([] {
+    MakeCamera(Color::black());
+    auto* t = GameObject::Create("Text")->AddComponent<Box>();
+    t->cmd.kind = DrawCommand::Kind::Text;
+    t->cmd.text = "MMMM";
+    t->cmd.fontSize = 60;
+    t->cmd.size = {400, 100};
+    t->cmd.scale = {0.01f, 0.01f};  // canvas pixels to world units
+    t->cmd.color = {0, 0, 1, 1};
+  });
+  int blue = 0, other = 0;
+  for (int y = 590; y < 690; ++y)
+    for (int x = 160; x < 560; ++x) {
+      Rgba c = pic.At(x, y);
+      if (c.b > 200 && c.r == 0 && c.g == 0) ++blue;
+      if (c.r > 0 || c.g > 0) ++other;
+    }
+  EXPECT_GT(blue, 500);
+  EXPECT_EQ(other, 0);
+  EXPECT_FALSE(Log::Contains("Missing font"));
+}
+
+TEST_F(WindowTest, MissingTextureIsLoggedOnceAndTheGameGoesOn) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->textureFile = dir.file("nothing-here.png");
+  sprite->rect = {0, 0, 20, 20};
+  Picture pic = Shoot(
+      [&] {
+        MakeCamera(Color::black());
+        for (int i = 0; i < 2; ++i) GameObject::Create("Ghost")->AddComponent<Box>()->cmd.sprite = sprite;
+      },
+      5);
+  EXPECT_EQ(pic.w, 720);
+  int lines = 0;
+  for (const LogLine& l : Log::Lines())
+    if (l.text == "Missing texture: " + dir.file("nothing-here.png")) ++lines;
+  EXPECT_EQ(lines, 1);
+}
+
+TEST_F(WindowTest, FontNamesMapToDejaVuFaces) {
+  // A font name maps to a DejaVu face; all faces come from one folder.
+  EXPECT_EQ(engine::sdl::SdlRenderBackend::FontFile(""), std::string(MATCH3_FONT_DIR) + "/DejaVuSans.ttf");
+  EXPECT_EQ(engine::sdl::SdlRenderBackend::FontFile("Arial Bold"), std::string(MATCH3_FONT_DIR) + "/DejaVuSans-Bold.ttf");
+  EXPECT_EQ(engine::sdl::SdlRenderBackend::FontFile("mono"), std::string(MATCH3_FONT_DIR) + "/DejaVuSansMono.ttf");
+}
+
+TEST(WindowOptions, CommandLine) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+    std::string screenshot;
+    int frames;
+    std::vector<std::string> left;
+  };
+  const std::vector<Case> cases = {
+      {{"--screenshot", "a.png"}, true, "a.png", 1, {}},
+      {{"--data-dir", "d", "--frames", "60", "--screenshot", "b.png"}, true, "b.png", 60, {"--data-dir", "d"}},
+      {{"--frames", "5"}, true, "", 5, {}},
+      {{"--frames", "0"}, false, "", 0, {}},
+      {{"--frames", "ten"}, false, "", 0, {}},
+      {{"--frames", "12x"}, false, "", 0, {}},
+      {{"--screenshot"}, false, "", 0, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> store{"match3"};
+    store.insert(store.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (auto& s : store) argv.push_back(s.data());
+    int argc = static_cast<int>(argv.size());
+    WindowOptions o;
+    std::string error;
+    bool ok = engine::sdl::ParseWindowOptions(argc, argv.data(), o, error);
+    SCOPED_TRACE(c.args.empty() ? "" : c.args[0]);
+    EXPECT_EQ(ok, c.ok) << error;
+    if (!ok) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    EXPECT_EQ(o.screenshotFile, c.screenshot);
+    EXPECT_EQ(o.frames, c.frames);
+    std::vector<std::string> left(argv.begin() + 1, argv.begin() + argc);
+    EXPECT_EQ(left, c.left);
+  }
+}
+
+// The art set holds a picture for every name the configuration builds for pieces.
+TEST(ArtSet, EveryPiecePictureExists) {
+  std::vector<std::string> paths{game::Configure::SpriteSame};
+  for (const char* prefix : {game::Configure::CookieSpritePrefix, game::Configure::CookieColumnBreakerPrefix,
+                             game::Configure::CookieRowBreakerPrefix, game::Configure::CookieBombBreakerPrefix})
+    for (int i = 0; i < 6; ++i) paths.push_back(prefix + std::to_string(i));
+  for (auto& [type, path] : game::Configure::TypeResourcePathDict)
+    if (std::string(path).find("/symbol/row") != std::string::npos ||
+        std::string(path).find("/symbol/col") != std::string::npos ||
+        std::string(path).find("/symbol/bomb") != std::string::npos)
+      paths.push_back(path);
+  paths.push_back("Textures/tile/LightTile");
+  paths.push_back("Textures/tile/DarkTile");
+  for (const std::string& p : paths) {
+    Picture pic = LoadPng(std::string(MATCH3_ASSETS) + "/" + p + ".png");
+    EXPECT_EQ(pic.w, 80) << p;
+    EXPECT_EQ(pic.h, 80) << p;
+  }
+}
+
+// The game executable itself: a screenshot under the offscreen driver, and the headless
+// fallback when no display is there.
+std::string RunGame(const std::string& env, const std::string& args, int& rc) {
+  std::string cmd = env + " " + MATCH3_GAME + " " + args + " 2>&1";
+  std::string out;
+  if (FILE* f = popen(cmd.c_str(), "r")) {
+    char buf[512];
+    while (fgets(buf, sizeof buf, f)) out += buf;
+    rc = pclose(f);
+  }
+  return out;
+}
+
+TEST(Game, ScreenshotUnderTheOffscreenDriver) {
+  testsupport::TempDir dir;
+  int rc = -1;
+  std::string out = RunGame("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
+                            "--data-dir " + dir.str() + " --screenshot " + dir.file("g.png") + " --frames 20", rc);
+  EXPECT_EQ(rc, 0) << out;
+  Picture pic = LoadPng(dir.file("g.png"));
+  EXPECT_EQ(pic.w, 720);
+  EXPECT_EQ(pic.h, 1280);
+}
+
+TEST(Game, RunsHeadlessWithoutADisplay) {
+  testsupport::TempDir dir;
+  int rc = -1;
+  std::string out = RunGame("env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy",
+                            "--data-dir " + dir.str(), rc);
+  EXPECT_EQ(rc, 0) << out;
+  EXPECT_NE(out.find("match3: no display; ran the demo scene headless for 3 s"), std::string::npos) << out;
+}
+
+}  // namespace
