@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 struct Systems {
   std::vector<std::function<void()>> byPhase[5];
+  std::vector<std::function<void()>> onReset;
   double fixedAccumulator = 0;
 };
 Systems& Sys() {
@@ -40,6 +41,8 @@ void ForEachComponent(bool needStarted, const char* what, F call) {
 void Engine::AddSystem(EnginePhase phase, std::function<void()> fn) {
   Sys().byPhase[static_cast<int>(phase)].push_back(std::move(fn));
 }
+
+void Engine::AddResetHandler(std::function<void()> fn) { Sys().onReset.push_back(std::move(fn)); }
 
 void Engine::Step(float dt) {
   World& w = World::Get();
@@ -135,6 +138,7 @@ void Engine::Reset() {
   w.routines.clear();
   w.invokes.clear();
   Messenger::Cleanup();
+  for (auto& fn : Sys().onReset) fn();
   Sys().fixedAccumulator = 0;
   Time::time = 0;
   Time::timeAsDouble = 0;

@@ -26,6 +26,8 @@ class Engine {
 
   // Engine modules (input, tweens, drawing) hook into the frame here.
   static void AddSystem(EnginePhase phase, std::function<void()> fn);
+  // ... and forget their state (running tweens) when Reset runs.
+  static void AddResetHandler(std::function<void()> fn);
 
   // Application events, sent to every component.
   static void SendApplicationFocus(bool focus);
