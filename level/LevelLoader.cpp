@@ -724,7 +724,7 @@ void LevelLoader::ReadTargets(const Text& whole, bool hasJellyValues) {
       if (b != "0" && b != "1" && b != "2") ++n;
     if (n <= 0) return;
     goals.emplace_back(GameTargetType::Bear, 99, n, "Prefabs/JellyBear/jellybear");
-    for (size_t k = 0; k < bearTypes->size(); ++k) bearLayerData.emplace_back((*bearTypes)[k], std::vector<Node*>{}, static_cast<int>(k));
+    for (size_t k = 0; k < bearTypes->size(); ++k) bearLayerData.emplace_back((*bearTypes)[k], std::vector<engine::Ref<Node>>{}, static_cast<int>(k));
     return;
   }
   if (!jellyLayerData.empty()) {

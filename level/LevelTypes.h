@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "core/ItemType.h"
+#include "engine/Object.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace game {
 
@@ -124,15 +129,16 @@ struct ItemData {
 };
 
 // One record per cell of the bear layer. The board fills `nodes` with the cells the bear
-// covers and sets its picture.
+// covers and sets its picture object.
 struct TargetBearData {
   std::string type;  // the cell's bear letter, or "0"
-  std::vector<Node*> nodes;
+  std::vector<engine::Ref<Node>> nodes;
   int order = 0;  // the cell index
   bool cleared = false;
+  engine::Ref<engine::GameObject> bearObject;
 
   TargetBearData() = default;
-  TargetBearData(std::string t, std::vector<Node*> n, int o) : type(std::move(t)), nodes(std::move(n)), order(o) {}
+  TargetBearData(std::string t, std::vector<engine::Ref<Node>> n, int o) : type(std::move(t)), nodes(std::move(n)), order(o) {}
 };
 
 struct GameTarget {
