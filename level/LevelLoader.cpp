@@ -53,10 +53,12 @@ Text RequiredSection(const Text& scope, std::string_view key) {
 
 bool Contains(const Text& t, std::string_view word) { return t && t->find(word) != std::string::npos; }
 
-// Blank- or line-separated positions ("new", "help_points").
-std::vector<std::string> PositionTokens(const std::string& text) {
+// Blank- or line-separated positions ("new", and "help_points", which is trimmed first).
+std::vector<std::string> PositionTokens(const std::string& text, bool trim) {
+  std::string s = ConfigReader::Replace(text, "\r\n", " ");
+  if (trim) s = ConfigReader::Trim(s);
   std::vector<std::string> out;
-  for (auto& tok : ConfigReader::Split(ConfigReader::Trim(ConfigReader::Replace(text, "\r\n", " ")), " "))
+  for (auto& tok : ConfigReader::Split(s, " "))
     if (!tok.empty()) out.push_back(tok);
   return out;
 }
@@ -231,7 +233,7 @@ void LevelLoader::ReadHelp(const Text& help) {
   helpImage = ConfigReader::ReadKey(help, "help_png_begin");
   helpScreen = ConfigReader::ParseMatrix(ConfigReader::ReadKey(help, "help_screen"));
   if (Text points = ConfigReader::ReadKey(help, "help_points"))
-    for (auto& tok : PositionTokens(*points)) helpPointsList.push_back(GridPos::FromFileToken(tok, row, column));
+    for (auto& tok : PositionTokens(*points, true)) helpPointsList.push_back(GridPos::FromFileToken(tok, row, column));
   if (Contains(help, "helping_magic_gaming")) {
     // The word also occurs inside "helping_magic_gaming_points"; without a section of its
     // own the lesson is simply not a booster lesson.
@@ -265,7 +267,7 @@ void LevelLoader::ApplyMap() {
 
 void LevelLoader::ApplySpawners(const Text& text) {
   if (text)
-    for (auto& tok : PositionTokens(*text)) spawnerTileData.push_back(GridPos::FromFileToken(tok, row, column).Index(column));
+    for (auto& tok : PositionTokens(*text, false)) spawnerTileData.push_back(GridPos::FromFileToken(tok, row, column).Index(column));
   if (!spawnerTileData.empty()) return;
   for (int r = 0; r < row; ++r) {
     bool any = false;
