@@ -144,7 +144,16 @@ SdlRenderBackend::View SdlRenderBackend::ViewFor(int depth) const {
 SDL_Texture* SdlRenderBackend::Texture(const std::string& file) {
   auto it = textures_.find(file);
   if (it != textures_.end()) return it->second;
-  SDL_Texture* tex = file.empty() ? nullptr : IMG_LoadTexture(renderer_, file.c_str());
+  SDL_Texture* tex = nullptr;
+  if (SDL_Surface* loaded = file.empty() ? nullptr : IMG_Load(file.c_str())) {
+    // ARGB is what window surfaces use: the software renderer then blends without converting.
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (argb) {
+      tex = SDL_CreateTextureFromSurface(renderer_, argb);
+      SDL_FreeSurface(argb);
+    }
+  }
   if (!tex)
     Log::Warning("Missing texture: " + file);
   else
