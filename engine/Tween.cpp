@@ -110,6 +110,41 @@ class TweenCore {
 
   // Moves the tween to position p of its own timeline (delay included).
   void Goto(double p, bool silent) {
+    if (inGoto) return;
+    inGoto = true;
+    Run(p, silent);
+    inGoto = false;
+    while (pendingComplete) {
+      pendingComplete = false;
+      const bool thenKill = std::exchange(pendingKill, false);
+      Finish(thenKill);
+    }
+  }
+
+  // Complete (and maybe kill). Asked from the tween's own callback, it waits until the
+  // step that fired the callback is over, so that the step cannot undo it.
+  void Finish(bool thenKill) {
+    if (!Active()) return;
+    if (inGoto) {
+      pendingComplete = true;
+      pendingKill = pendingKill || thenKill;
+      return;
+    }
+    if (loops >= 0 && !nested) {
+      inGoto = true;
+      Run(FullDuration(), false);
+      inGoto = false;
+      complete = true;
+    }
+    if (thenKill) killed = true;
+  }
+
+ private:
+  bool inGoto = false;
+  bool pendingComplete = false;
+  bool pendingKill = false;
+
+  void Run(double p, bool silent) {
     if (killed) return;
     if (!TargetsAlive()) {
       killed = true;
@@ -161,17 +196,12 @@ class TweenCore {
     }
   }
 
-  void CompleteNow() {
-    if (!Active() || loops < 0) return;
-    Goto(FullDuration(), false);
-    complete = true;
-  }
 };
 
 int TweenCore::KillTarget(const Object* t, const GameObject* go, bool completeIt) {
   if (!Active() || !Matches(t, go)) return 0;
-  if (completeIt && !nested) CompleteNow();
-  killed = true;
+  if (completeIt) Finish(true);
+  else killed = true;
   return 1;
 }
 
@@ -662,11 +692,11 @@ Tween& Tween::Play() {
 }
 void Tween::Kill(bool complete) {
   if (!IsActive()) return;
-  if (complete && !core_->nested) core_->CompleteNow();
-  core_->killed = true;
+  if (complete) core_->Finish(true);
+  else core_->killed = true;
 }
 void Tween::Complete() {
-  if (IsActive() && !core_->nested) core_->CompleteNow();
+  if (core_) core_->Finish(false);
 }
 
 // ---------------------------------------------------------------- Sequence handle

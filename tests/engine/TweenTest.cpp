@@ -362,3 +362,51 @@ TEST_F(TweenTest, ResetDropsEveryTween) {
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(v, 0.0f);
 }
+
+TEST_F(TweenTest, CompleteAndKillFromInsideCallbacks) {
+  Transform* t = Make("Panel");
+  std::vector<std::string> log;
+  // Completing from its own OnStart lands on the end; the step that fired OnStart does not undo it.
+  Tween a = DOMoveX(t, 5, 1);
+  a.OnStart([&] { a.Complete(); }).OnComplete([&] { log.push_back("a done"); });
+  // Killing from OnUpdate stops it there.
+  Tween b = DOScale(t, 3, 1).SetEase(Ease::Linear);
+  b.OnUpdate([&] { b.Kill(); }).OnComplete([&] { log.push_back("b done"); });
+  Engine::RunFrames(3);
+  EXPECT_EQ(t->position().x, 5.0f);
+  EXPECT_NEAR(t->localScale().x, 1 + 2.0f / 60, 1e-4f);
+  EXPECT_FALSE(a.IsActive());
+  EXPECT_FALSE(b.IsActive());
+
+  // Completing a sequence that has not run yet fires its callbacks in order.
+  Sequence s = Sequence::Create()
+                   .AppendCallback([&] { log.push_back("first"); })
+                   .Append(DOMoveY(t, 2, 1).OnComplete([&] { log.push_back("member done"); }))
+                   .AppendCallback([&] { log.push_back("last"); })
+                   .OnComplete([&] { log.push_back("seq done"); });
+  s.Complete();
+  EXPECT_EQ(t->position().y, 2.0f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a done", "first", "member done", "last", "seq done"}));
+  // A looping tween has no end to go to; Complete leaves it running.
+  Tween forever = DOMoveY(t, 0, 1).SetLoops(-1, LoopType::Yoyo);
+  forever.Complete();
+  EXPECT_TRUE(forever.IsActive());
+}
+
+TEST_F(TweenTest, RelativeEndsAndRotationTakesTheShortWay) {
+  Transform* t = Make("Piece", {2, 1, 0});
+  t->SetLocalEulerAngles({0, 0, 350});
+  DOMove(t, {1, -1, 0}, 0.5f).SetRelative();
+  Tween turn = DORotate(t, {0, 0, 10}, 0.5f).SetEase(Ease::Linear);
+  float lowest = 360;
+  turn.OnUpdate([&] { lowest = std::min(lowest, t->localEulerAngles().z); });
+  Engine::RunFrames(30);
+  EXPECT_EQ(t->position(), Vector3(3, 0, 0));
+  EXPECT_NEAR(t->localEulerAngles().z, 370.0f, 1e-3f);  // 350 -> 370 is 20 degrees, not 340 back
+  EXPECT_GE(lowest, 350.0f);
+
+  Transform* spinner = Make("Spinner");
+  DORotate(spinner, {0, 0, -720}, 1, RotateMode::FastBeyond360).SetEase(Ease::Linear);
+  Engine::RunFrames(30);
+  EXPECT_NEAR(spinner->localEulerAngles().z, -360.0f, 0.1f);
+}
