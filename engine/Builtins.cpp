@@ -1,5 +1,7 @@
 // The engine's own component types, by the names scene and template files use. Called when the
 // registry is first touched, so these are linked into every program that builds from files.
+#include "engine/Animator.h"
+#include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
@@ -12,6 +14,8 @@ void AddBuiltinComponents(std::map<std::string, ComponentRegistry::Factory>& f) 
   f["SpriteRenderer"] = [] { return std::unique_ptr<Component>(new SpriteRenderer()); };
   f["SkinnedSpriteRenderer"] = [] { return std::unique_ptr<Component>(new SkinnedSpriteRenderer()); };
   f["BoxCollider2D"] = [] { return std::unique_ptr<Component>(new BoxCollider2D()); };
+  f["Animator"] = [] { return std::unique_ptr<Component>(new Animator()); };
+  f["AudioSource"] = [] { return std::unique_ptr<Component>(new AudioSource()); };
   f["CircleCollider2D"] = [] { return std::unique_ptr<Component>(new CircleCollider2D()); };
 }
 
