@@ -171,6 +171,19 @@ TEST_F(TweenTest, TweenWhoseTargetIsDestroyedNeverCallsBack) {
   EXPECT_EQ(completes, 0);
   EXPECT_EQ(seqCalls, 0);
   EXPECT_EQ(Tweens::ActiveCount(), 0);
+
+  // A member that has finished may lose its target: the sequence goes on.
+  Transform* piece = Make("Shrinking");
+  Ref<Transform> pieceRef(piece);
+  bool done = false;
+  Sequence::Create()
+      .Append(DOScale(piece, 0, 0.1f))
+      .AppendCallback([piece] { Destroy(piece->gameObject); })
+      .AppendInterval(0.1f)
+      .AppendCallback([&] { done = true; });
+  Engine::RunFrames(20);
+  EXPECT_FALSE(pieceRef);
+  EXPECT_TRUE(done);
 }
 
 TEST_F(TweenTest, OnStartFiresOnTheNextFrameAndAfterTheDelay) {
