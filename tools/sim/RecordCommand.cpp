@@ -1,0 +1,71 @@
+// match3-sim record: starts the record manager as the game does and prints the record.
+// match3-sim save decode|encode FILE: a save file to its JSON on standard output, and back
+// from JSON on standard input (support and tests).
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "core/GameDataManager.h"
+#include "core/IOHelper.h"
+#include "engine/FileSystem.h"
+#include "engine/GameObject.h"
+#include "tools/sim/SimCommand.h"
+
+namespace sim {
+namespace {
+
+int RunRecord(const Args& in) {
+  Args args = in;
+  if (!args.empty()) return UsageError("record takes no arguments besides --data-dir DIR");
+  engine::GameObject* go = engine::GameObject::Create("GameDataManager");
+  auto* manager = go->AddComponent<game::GameDataManager>();
+  const bool written = manager->FlushPendingWrite();
+  std::printf("%s\n", game::GameDataToJson(manager->gameData).dump().c_str());
+  engine::DestroyImmediate(go);
+  return written ? 0 : 1;
+}
+
+int RunSave(const Args& in) {
+  Args args = in;
+  std::string key(game::IOHelper::kDefaultKey);
+  TakeOption(args, "--key", key);
+  if (args.size() != 2 || (args[0] != "decode" && args[0] != "encode"))
+    return UsageError("usage: save decode|encode FILE [--key KEY]");
+  if (!game::IOHelper::IsValidKey(key)) return UsageError("--key takes exactly 32 ASCII characters");
+  const std::string& file = args[1];
+  if (args[0] == "decode") {
+    auto text = engine::FileSystem::ReadFile(file);
+    if (!text) {
+      std::fprintf(stderr, "match3-sim: cannot read %s\n", file.c_str());
+      return 1;
+    }
+    game::SaveReadResult r = game::IOHelper::ReadText(*text, key);
+    if (!r.data) {
+      std::fprintf(stderr, "match3-sim: %s: %s%s%s\n", file.c_str(), game::SaveReadStatusText(r.status),
+                   r.detail.empty() ? "" : ": ", r.detail.c_str());
+      return 1;
+    }
+    std::printf("%s\n", game::GameDataToJson(*r.data).dump().c_str());
+    return 0;
+  }
+  const std::string json((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+  std::string error;
+  auto data = game::IOHelper::DeserializeObject(json, &error);
+  if (!data) {
+    std::fprintf(stderr, "match3-sim: standard input is not a record: %s\n", error.c_str());
+    return 1;
+  }
+  auto text = game::IOHelper::WriteText(*data, key);
+  if (!text || !engine::FileSystem::WriteFileAtomic(file, *text)) {
+    std::fprintf(stderr, "match3-sim: cannot write %s\n", file.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+Registrar recordReg{{"record", "record [--data-dir DIR]   start the record manager and print the record as JSON", &RunRecord}};
+Registrar saveReg{{"save", "save decode|encode FILE [--key KEY]   a save file to JSON (stdout) or from JSON (stdin)", &RunSave}};
+
+}  // namespace
+}  // namespace sim
