@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/Resources.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Render.h"
 #include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Tween.h"
 #include "engine/Time.h"
 
 namespace game::demo {
@@ -20,36 +23,7 @@ using namespace engine;
 // Design pixels to world units: the camera shows 12.8 units over the 1280 design pixels.
 constexpr float kUnitsPerPixel = 0.01f;
 
-std::shared_ptr<const Sprite> LoadSprite(const std::string& path, int w, int h) {
-  auto s = std::make_shared<Sprite>();
-  s->path = path;
-  s->name = path.substr(path.rfind('/') + 1);
-  s->textureFile = Application::assetPath() + "/" + path + ".png";
-  s->rect = {0, 0, float(w), float(h)};
-  s->textureWidth = w, s->textureHeight = h;
-  return s;
-}
-
-class DemoSprite : public Renderer {
- public:
-  std::shared_ptr<const Sprite> sprite;
-  Color color = Color::white();
-  void Submit(std::vector<DrawCommand>& out) override {
-    if (!sprite) return;
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::Sprite;
-    c.sprite = sprite;
-    c.position = transform->position();
-    c.size = sprite->sizeInUnits();
-    Vector3 s = transform->lossyScale();
-    c.scale = {s.x, s.y};
-    c.rotation = transform->eulerAngles().z;
-    c.color = color;
-    c.sortingLayer = SortingLayers::IndexOf(sortingLayerName);
-    c.sortingOrder = sortingOrder;
-    out.push_back(std::move(c));
-  }
-};
+std::shared_ptr<const Sprite> LoadSprite(const std::string& path) { return Resources::Load<Sprite>(path); }
 
 // A canvas element: a box in design pixels around its object's position.
 class DemoElement : public Renderer {
@@ -82,20 +56,7 @@ class DemoElement : public Renderer {
   }
 };
 
-// Stand-ins for tweens: a gentle pulse, a steady turn, a drift upwards.
-class Pulse : public Component {
- public:
-  float phase = 0, amount = 0.06f, speed = 3;
-  void Update() override {
-    float k = 1 + amount * std::sin(Time::time * speed + phase);
-    transform->SetLocalScale({k, k, 1});
-  }
-};
-class Spin : public Component {
- public:
-  float degreesPerSecond = 90;
-  void Update() override { transform->SetLocalEulerAngles({0, 0, Time::time * degreesPerSecond}); }
-};
+// A spark rising from below the board and fading.
 class Sparkle : public Component {
  public:
   Vector3 origin;
@@ -103,7 +64,7 @@ class Sparkle : public Component {
   void Update() override {
     float t = std::fmod(Time::time * 0.4f + phase, 1.0f);
     transform->SetPosition(origin + Vector3{0.3f * std::sin(phase * 7 + t * 6), t * 2.2f, 0});
-    if (auto* r = GetComponent<DemoSprite>()) r->color.a = 1 - t;
+    if (auto* r = GetComponent<SpriteRenderer>()) r->color.a = 1 - t;
   }
 };
 class Ring : public Component {
@@ -152,33 +113,35 @@ void Build() {
   // A 6 x 5 board: plain pieces, row, column and bomb breakers, then rainbows.
   GameObject* board = GameObject::Create("Board");
   board->transform->SetPosition({0, 0.6f, 0});
-  auto light = LoadSprite("Textures/tile/LightTile", 80, 80), dark = LoadSprite("Textures/tile/DarkTile", 80, 80);
+  auto light = LoadSprite("Textures/tile/LightTile"), dark = LoadSprite("Textures/tile/DarkTile");
   const char* kinds[4] = {"f", "row", "col", "bomb"};
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 6; ++c) {
       Vector3 at{(c - 2.5f) * 0.8f, (2 - r) * 0.8f, 0};
       GameObject* tile = GameObject::Create("Tile", board->transform);
       tile->transform->SetLocalPosition(at);
-      auto* tr = tile->AddComponent<DemoSprite>();
+      auto* tr = tile->AddComponent<SpriteRenderer>();
       tr->sprite = (r + c) % 2 ? light : dark;
       GameObject* piece = GameObject::Create("Piece", board->transform);
       piece->transform->SetLocalPosition(at);
-      auto* pr = piece->AddComponent<DemoSprite>();
+      auto* pr = piece->AddComponent<SpriteRenderer>();
       pr->sortingOrder = 3;
       if (r < 4) {
-        pr->sprite = LoadSprite(std::string("Textures/symbol/") + kinds[r] + std::to_string(c), 80, 80);
-        piece->AddComponent<Pulse>()->phase = float(r * 6 + c);
+        pr->sprite = LoadSprite(std::string("Textures/symbol/") + kinds[r] + std::to_string(c));
+        DOScale(piece->transform, 1.08f, 0.6f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo).SetDelay(0.1f * (r * 6 + c));
       } else if (c == 1 || c == 4) {
-        pr->sprite = LoadSprite("Textures/symbol/same", 80, 80);
-        piece->AddComponent<Spin>()->degreesPerSecond = c == 1 ? 60.0f : -60.0f;
+        pr->sprite = LoadSprite("Textures/symbol/same");
+        DORotate(piece->transform, {0, 0, c == 1 ? 360.0f : -360.0f}, 6, RotateMode::FastBeyond360)
+            .SetEase(Ease::Linear)
+            .SetLoops(-1);
       } else {
-        pr->sprite = LoadSprite("Textures/symbol/f" + std::to_string((c + 3) % 6), 80, 80);
+        pr->sprite = LoadSprite("Textures/symbol/f" + std::to_string((c + 3) % 6));
       }
     }
-  auto particle = LoadSprite("Textures/fx/particle", 32, 32);
+  auto particle = LoadSprite("Textures/fx/particle");
   for (int i = 0; i < 12; ++i) {
     GameObject* p = GameObject::Create("Sparkle", board->transform);
-    auto* sr = p->AddComponent<DemoSprite>();
+    auto* sr = p->AddComponent<SpriteRenderer>();
     sr->sprite = particle;
     sr->sortingOrder = 10;
     sr->color = {1, 0.95f, 0.6f, 1};
@@ -198,15 +161,15 @@ void Build() {
   sub->fontSize = 30;
   GameObject* ringGo = Element("Ring", canvas->transform, {600, 250}, {120, 120});
   auto* ring = ringGo->GetComponent<DemoElement>();
-  ring->sprite = LoadSprite("Textures/ui/ring", 128, 128);
+  ring->sprite = LoadSprite("Textures/ui/ring");
   ring->filled = true;
   ring->color = {0.4f, 0.9f, 1, 1};
   ringGo->AddComponent<Ring>();
   GameObject* button = Element("Button", canvas->transform, {360, 150}, {240, 80});
   auto* be = button->GetComponent<DemoElement>();
-  be->sprite = LoadSprite("Textures/ui/button", 240, 80);
+  be->sprite = LoadSprite("Textures/ui/button");
   be->color = {0.35f, 0.8f, 0.4f, 1};
-  button->AddComponent<Pulse>()->amount = 0.03f;
+  DOScale(button->transform, 1.04f, 0.8f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
   GameObject* label = Element("Label", button->transform, {360, 150}, {240, 80});
   auto* le = label->GetComponent<DemoElement>();
   le->text = "Play";

@@ -80,9 +80,9 @@ class Pacer {
   Pacer() : freq_(static_cast<double>(SDL_GetPerformanceFrequency())) { deadline_ = Now(); }
   double Now() const { return static_cast<double>(SDL_GetPerformanceCounter()) / freq_; }
   // Sleeps until the next frame is due. Deadlines add up, so the average rate holds even
-  // though SDL_Delay only has millisecond steps; a frame that overran resets them instead
-  // of bursting to catch up.
-  void Wait(int fps, bool lowPower) {
+  // though a sleep ends up to a millisecond late; a frame that overran resets them instead
+  // of bursting to catch up. No busy waiting: the window should cost next to no CPU.
+  void Wait(int fps) {
     if (fps <= 0) {
       deadline_ = Now();
       return;
@@ -91,14 +91,8 @@ class Pacer {
     deadline_ += period;
     double now = Now();
     if (deadline_ < now - period) deadline_ = now;
-    for (;;) {
-      double rem = deadline_ - Now();
-      if (rem <= 0) break;
-      if (lowPower || rem > 0.002)
-        SDL_Delay(static_cast<Uint32>(std::max(1.0, (rem - (lowPower ? 0 : 0.001)) * 1000)));
-      else
-        SDL_Delay(0);
-    }
+    double rem = deadline_ - now;
+    if (rem > 0) SDL_Delay(static_cast<Uint32>(rem * 1000));
   }
 
  private:
@@ -276,7 +270,7 @@ RunResult RunWindowed(const WindowOptions& o, const std::function<void()>& build
       // Offscreen runs (tests, screenshots) go as fast as they can.
       if (!offscreen) {
         int fps = hidden ? kHiddenFps : !focused ? kUnfocusedFps : Application::targetFrameRate;
-        pacer.Wait(fps, hidden || !focused);
+        pacer.Wait(fps);
       }
     }
     Engine::SendApplicationQuit();
