@@ -79,4 +79,11 @@ void SkinnedSpriteRenderer::Deserialize(const Json& j) {
   color = ReadColor(j, color);
 }
 
+Tween DOColor(SpriteRenderer* r, Color end, float duration) {
+  return ToColor(r, [r] { return r->color; }, [r](Color c) { r->color = c; }, end, duration);
+}
+Tween DOFade(SpriteRenderer* r, float endAlpha, float duration) {
+  return ToAlpha(r, [r] { return r->color; }, [r](Color c) { r->color = c; }, endAlpha, duration);
+}
+
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/Render.h"
 #include "engine/Scene.h"
+#include "engine/Tween.h"
 
 namespace engine {
 
@@ -39,5 +40,10 @@ class SkinnedSpriteRenderer : public Renderer {
   void Submit(std::vector<DrawCommand>& out) override;
   void Deserialize(const Json& j) override;  // as SpriteRenderer: "sprite", "color", sorting keys
 };
+
+// Colour tweens tied to the renderer: they stop silently when it goes. DOFade moves only the
+// alpha, so a tint set meanwhile stays.
+Tween DOColor(SpriteRenderer* r, Color end, float duration);
+Tween DOFade(SpriteRenderer* r, float endAlpha, float duration);
 
 }  // namespace engine

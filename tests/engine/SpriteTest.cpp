@@ -188,3 +188,26 @@ TEST_F(SpriteTest, CommandCarriesWorldPlacementOfTheObject) {
   EXPECT_TRUE(DrawList::CommandsOf("Board").empty());
 }
 }  // namespace
+
+namespace {
+TEST_F(SpriteTest, ColourTweensReachTheirEndAndDieWithTheRenderer) {
+  auto* fading = GameObject::Create("fading")->AddComponent<SpriteRenderer>();
+  auto* tinting = GameObject::Create("tinting")->AddComponent<SpriteRenderer>();
+  auto* doomed = GameObject::Create("doomed")->AddComponent<SpriteRenderer>();
+  bool faded = false, doomedDone = false;
+  DOFade(fading, 0, 0.5f).SetEase(Ease::Linear).OnComplete([&] { faded = true; });
+  DOColor(tinting, Color(0.2f, 0.4f, 0.6f, 0.8f), 0.5f);
+  DOFade(doomed, 0, 0.5f).OnComplete([&] { doomedDone = true; });
+
+  Engine::Advance(0.25f);
+  EXPECT_GT(fading->color.a, 0.3f);
+  EXPECT_LT(fading->color.a, 0.7f);
+  fading->color.r = 0.3f;  // a tint set during the fade stays
+  Destroy(doomed->gameObject);
+  Engine::Advance(0.5f);
+  EXPECT_TRUE(faded);
+  EXPECT_EQ(fading->color, Color(0.3f, 1, 1, 0));
+  EXPECT_EQ(tinting->color, Color(0.2f, 0.4f, 0.6f, 0.8f));
+  EXPECT_FALSE(doomedDone);
+}
+}  // namespace
