@@ -128,7 +128,7 @@ class Transform : public Component {
 
  protected:
   // Lets a rect transform keep its layout in step with its parent.
-  virtual void OnParentChanged() {}
+  virtual void OnParentChanged(bool /*worldPositionStays*/) {}
 
  private:
   friend class GameObject;

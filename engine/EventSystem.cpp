@@ -1,0 +1,316 @@
+#include "engine/EventSystem.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+
+namespace engine {
+
+bool EventSystem::enabled = true;
+
+namespace {
+
+std::map<int, PointerEventData>& Pointers() {
+  static std::map<int, PointerEventData> p;
+  return p;
+}
+
+struct Hit {
+  RaycastResult r;
+  int cameraDepth;
+  int layer;
+  int order;
+  int index;
+};
+
+void Collect(const Transform* t, Canvas* sorting, Vector2 screen, int cameraDepth, int& index, std::vector<Hit>& out) {
+  GameObject* go = t->gameObject;
+  if (!go->activeSelf() || go->destroyPending()) return;
+  if (Canvas* c = go->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting && !c->isRootCanvas()) sorting = c;
+  for (auto& comp : go->components()) {
+    auto* g = dynamic_cast<Graphic*>(comp.get());
+    if (!g || !g->enabled() || g->destroyPending() || !g->raycastTarget) continue;
+    int my = index++;
+    if (!CanvasGroup::RaycastsAllowed(t) || !g->ContainsScreenPoint(screen)) continue;
+    Hit h;
+    h.r.gameObject = go;
+    h.r.graphic = g;
+    h.r.canvas = sorting;
+    h.r.worldPosition = g->canvas() ? g->canvas()->ScreenToWorld(screen) : Vector3{screen.x, screen.y, 0};
+    h.cameraDepth = cameraDepth;
+    h.layer = sorting->sortingLayerID();
+    h.order = sorting->sortingOrder;
+    h.index = my;
+    out.push_back(h);
+  }
+  for (const Transform* ch : t->children()) Collect(ch, sorting, screen, cameraDepth, index, out);
+}
+
+template <class I>
+bool HasHandler(GameObject* go) {
+  for (auto& c : go->components())
+    if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled() && !c->destroyPending()) return true;
+  return false;
+}
+
+template <class I>
+GameObject* HandlerOf(GameObject* go) {
+  for (Transform* t = go ? go->transform : nullptr; t; t = t->parent())
+    if (HasHandler<I>(t->gameObject)) return t->gameObject;
+  return nullptr;
+}
+
+// Sends to every handler component of the object, each in the guard.
+template <class I, class F>
+void Execute(GameObject* go, const char* what, F f) {
+  if (!go || !go->IsAlive()) return;
+  std::vector<Ref<Component>> targets;
+  for (auto& c : go->components())
+    if (dynamic_cast<I*>(c.get())) targets.emplace_back(c.get());
+  for (auto& r : targets) {
+    Component* c = r.get();
+    if (!c || !c->isActiveAndEnabled() || c->destroyPending()) continue;
+    I* h = dynamic_cast<I*>(c);
+    World::Guard(what, c, [&] { f(h); });
+  }
+}
+
+std::vector<GameObject*> Chain(GameObject* go) {
+  std::vector<GameObject*> out;
+  for (Transform* t = go ? go->transform : nullptr; t; t = t->parent()) out.push_back(t->gameObject);
+  return out;
+}
+
+void Hover(PointerEventData& d, GameObject* now) {
+  GameObject* old = d.pointerEnter.get();
+  if (old == now) return;
+  auto oldChain = Chain(old), newChain = Chain(now);
+  auto inNew = [&](GameObject* g) { return std::find(newChain.begin(), newChain.end(), g) != newChain.end(); };
+  auto inOld = [&](GameObject* g) { return std::find(oldChain.begin(), oldChain.end(), g) != oldChain.end(); };
+  d.pointerEnter = now;
+  for (GameObject* g : oldChain) {
+    if (inNew(g)) break;
+    Execute<IPointerExitHandler>(g, "OnPointerExit", [&](IPointerExitHandler* h) { h->OnPointerExit(d); });
+  }
+  for (GameObject* g : newChain) {
+    if (inOld(g)) break;
+    Execute<IPointerEnterHandler>(g, "OnPointerEnter", [&](IPointerEnterHandler* h) { h->OnPointerEnter(d); });
+  }
+}
+
+RaycastResult TopAt(Vector2 p) {
+  auto hits = EventSystem::RaycastAll(p);
+  return hits.empty() ? RaycastResult{} : hits.front();
+}
+
+void Move(PointerEventData& d, Vector2 p, bool hover) {
+  d.delta = p - d.position;
+  d.position = p;
+  d.pointerCurrentRaycast = TopAt(p);
+  if (hover) Hover(d, d.pointerCurrentRaycast.gameObject);
+  GameObject* drag = d.pointerDrag.get();
+  if (!d.pressed || !drag) return;
+  if (!d.dragging && Vector2::Distance(p, d.pressPosition) >= EventSystem::kDragThreshold) {
+    Execute<IBeginDragHandler>(drag, "OnBeginDrag", [&](IBeginDragHandler* h) { h->OnBeginDrag(d); });
+    d.dragging = true;
+    // A drag taken by another object (the list around a button) cancels the press.
+    if (GameObject* press = d.pointerPress.get(); press && press != drag) {
+      Execute<IPointerUpHandler>(press, "OnPointerUp", [&](IPointerUpHandler* h) { h->OnPointerUp(d); });
+      d.eligibleForClick = false;
+      d.pointerPress.reset();
+      d.rawPointerPress.reset();
+    }
+  }
+  if (d.dragging)
+    if (GameObject* dg = d.pointerDrag.get()) Execute<IDragHandler>(dg, "OnDrag", [&](IDragHandler* h) { h->OnDrag(d); });
+}
+
+void Down(PointerEventData& d, Vector2 p) {
+  d.position = p;
+  d.delta = {0, 0};
+  d.pressPosition = p;
+  d.pressed = true;
+  d.eligibleForClick = true;
+  d.dragging = false;
+  d.used = false;
+  d.pointerCurrentRaycast = TopAt(p);
+  d.pointerPressRaycast = d.pointerCurrentRaycast;
+  GameObject* hit = d.pointerCurrentRaycast.gameObject;
+  Hover(d, hit);
+  GameObject* press = HandlerOf<IPointerDownHandler>(hit);
+  if (press) Execute<IPointerDownHandler>(press, "OnPointerDown", [&](IPointerDownHandler* h) { h->OnPointerDown(d); });
+  else press = HandlerOf<IPointerClickHandler>(hit);
+  float now = Time::unscaledTime;
+  if (press && press == d.pointerPress.raw() && now - d.clickTime < 0.3f) ++d.clickCount;
+  else d.clickCount = 1;
+  d.clickTime = now;
+  d.pointerPress = press;
+  d.rawPointerPress = hit;
+  d.pointerDrag = HandlerOf<IDragHandler>(hit);
+  if (GameObject* drag = d.pointerDrag.get())
+    Execute<IInitializePotentialDragHandler>(drag, "OnInitializePotentialDrag",
+                                             [&](IInitializePotentialDragHandler* h) { h->OnInitializePotentialDrag(d); });
+}
+
+void Up(PointerEventData& d, Vector2 p, bool touch) {
+  if (p != d.position) Move(d, p, true);
+  d.pointerCurrentRaycast = TopAt(p);
+  GameObject* press = d.pointerPress.get();
+  if (press) Execute<IPointerUpHandler>(press, "OnPointerUp", [&](IPointerUpHandler* h) { h->OnPointerUp(d); });
+  GameObject* clickTarget = HandlerOf<IPointerClickHandler>(d.pointerCurrentRaycast.gameObject);
+  if (press && press == clickTarget && d.eligibleForClick)
+    Execute<IPointerClickHandler>(press, "OnPointerClick", [&](IPointerClickHandler* h) { h->OnPointerClick(d); });
+  if (d.dragging)
+    if (GameObject* dg = d.pointerDrag.get())
+      Execute<IEndDragHandler>(dg, "OnEndDrag", [&](IEndDragHandler* h) { h->OnEndDrag(d); });
+  d.pressed = false;
+  d.dragging = false;
+  d.eligibleForClick = false;
+  d.pointerPress.reset();
+  d.rawPointerPress.reset();
+  d.pointerDrag.reset();
+  // A lifted finger hovers nothing.
+  if (touch) Hover(d, nullptr);
+}
+
+}  // namespace
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
+  std::vector<Hit> hits;
+  int index = 0;
+  for (Canvas* c : GameObject::FindObjectsOfType<Canvas>()) {
+    if (!c->enabled() || !c->isRootCanvas()) continue;
+    c->Refresh();
+    Camera* cam = c->camera();
+    Collect(c->transform, c, screen, cam ? cam->depth : 0, index, hits);
+  }
+  std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    if (a.cameraDepth != b.cameraDepth) return a.cameraDepth > b.cameraDepth;
+    if (a.layer != b.layer) return a.layer > b.layer;
+    if (a.order != b.order) return a.order > b.order;
+    return a.index > b.index;
+  });
+  std::vector<RaycastResult> out;
+  out.reserve(hits.size());
+  for (auto& h : hits) out.push_back(h.r);
+  return out;
+}
+
+GameObject* EventSystem::Raycast(Vector2 screen) { return TopAt(screen).gameObject; }
+
+bool EventSystem::IsPointerOverGameObject() { return IsPointerOverGameObject(0); }
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) {
+  for (const Touch& t : Input::touches())
+    if (t.fingerId == pointerId) return Raycast(t.position) != nullptr;
+  if (pointerId != 0) return false;
+  Vector3 m = Input::mousePosition();
+  return Raycast({m.x, m.y}) != nullptr;
+}
+
+GameObject* EventSystem::hoveredObject() {
+  auto it = Pointers().find(0);
+  return it == Pointers().end() ? nullptr : it->second.pointerEnter.get();
+}
+
+const PointerEventData* EventSystem::pointerData(int id) {
+  auto it = Pointers().find(id);
+  return it == Pointers().end() ? nullptr : &it->second;
+}
+
+void EventSystem::Process() {
+  if (!enabled) return;
+  bool phone = Application::platform() == RuntimePlatform::Phone;
+  for (const Input::Event& e : Input::eventsThisFrame()) {
+    using T = Input::Event::Type;
+    if (e.type != T::PointerDown && e.type != T::PointerMove && e.type != T::PointerUp) continue;
+    PointerEventData& d = Pointers()[e.pointerId];
+    d.pointerId = e.pointerId;
+    bool touch = e.asTouch || phone;
+    if (e.type == T::PointerDown) {
+      if (d.pressed) continue;
+      Down(d, e.position);
+    } else if (e.type == T::PointerMove) {
+      // A finger that is not down hovers nothing; a mouse hovers as it moves.
+      if (touch && !d.pressed) continue;
+      Move(d, e.position, true);
+    } else {
+      if (!d.pressed) continue;
+      Up(d, e.position, touch);
+    }
+  }
+}
+
+void EventSystem::Reset() {
+  Pointers().clear();
+  enabled = true;
+}
+
+GameObject* EventSystem::FindByPath(const std::string& path) {
+  if (GameObject* go = GameObject::Find(path)) return go;
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    if (slash > start) parts.push_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  if (parts.empty()) return nullptr;
+  GameObject* cur = GameObject::Find(parts[0]);
+  if (!cur) cur = GameObject::Find(parts[0] + "(Clone)");
+  for (size_t i = 1; cur && i < parts.size(); ++i) {
+    GameObject* next = nullptr;
+    for (Transform* ch : cur->transform->children())
+      if (ch->gameObject->name == parts[i]) {
+        next = ch->gameObject;
+        break;
+      }
+    if (!next)
+      for (Transform* ch : cur->transform->children())
+        if (ch->gameObject->name == parts[i] + "(Clone)") {
+          next = ch->gameObject;
+          break;
+        }
+    cur = next;
+  }
+  return cur;
+}
+
+bool EventSystem::ClickObject(GameObject* go) {
+  if (!go || !go->activeInHierarchy()) return false;
+  auto* rt = dynamic_cast<RectTransform*>(go->transform);
+  Canvas* cv = Canvas::Of(go->transform);
+  if (!rt || !cv) return false;
+  Canvas::ForceUpdateCanvases();
+  Vector2 screen = cv->WorldToScreen(rt->worldCenter());
+  GameObject* hit = Raycast(screen);
+  if (!hit || !(hit == go || hit->transform->IsChildOf(go->transform))) return false;
+  Input::InjectPointerDown(screen);
+  Engine::Step();
+  Input::InjectPointerUp(screen);
+  Engine::Step();
+  return true;
+}
+
+bool EventSystem::ClickButton(const std::string& path) {
+  GameObject* go = FindByPath(path);
+  if (!go) {
+    Log::Warning("ClickButton: no object at \"" + path + "\"");
+    return false;
+  }
+  if (!ClickObject(go)) {
+    Log::Warning("ClickButton: \"" + path + "\" cannot be hit");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,296 @@
+#include "engine/Input.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kKeys = static_cast<int>(KeyCode::Count);
+constexpr int kButtons = 3;
+
+struct Pointer {
+  int id = 0;
+  Vector2 position;
+  Vector2 lastPosition;
+  bool asTouch = false;
+  bool endedThisFrame = false;
+  bool movedThisFrame = false;
+  bool beganThisFrame = false;
+};
+
+struct InputState {
+  std::vector<Input::Event> queue;
+  std::vector<Input::Event> thisFrame;
+  std::vector<KeyCode> pressPending;      // taps whose down waits in the queue
+  std::vector<KeyCode> releaseNextFrame;  // taps whose down was applied last frame
+  std::array<bool, kKeys> held{}, down{}, up{};
+  std::array<bool, kButtons> mouseHeld{}, mouseDown{}, mouseUp{};
+  Vector2 mouse;
+  std::vector<Pointer> pointers;  // down, in press order; ended ones stay one frame
+  std::vector<Touch> touches;
+  std::vector<void (*)()> listeners;
+};
+InputState& S() {
+  static InputState s;
+  return s;
+}
+
+int K(KeyCode k) { return static_cast<int>(k); }
+
+Pointer* FindPointer(int id) {
+  for (auto& p : S().pointers)
+    if (p.id == id && !p.endedThisFrame) return &p;
+  return nullptr;
+}
+
+void Apply(const Input::Event& e) {
+  auto& s = S();
+  using T = Input::Event::Type;
+  switch (e.type) {
+    case T::KeyDown:
+      if (e.key == KeyCode::None || e.key == KeyCode::Count) return;
+      if (!s.held[K(e.key)]) s.down[K(e.key)] = true;
+      s.held[K(e.key)] = true;
+      break;
+    case T::KeyUp:
+      if (e.key == KeyCode::None || e.key == KeyCode::Count) return;
+      if (s.held[K(e.key)]) s.up[K(e.key)] = true;
+      s.held[K(e.key)] = false;
+      break;
+    case T::PointerDown: {
+      if (FindPointer(e.pointerId)) return;  // already down
+      bool anyDown = std::any_of(s.pointers.begin(), s.pointers.end(), [](const Pointer& p) { return !p.endedThisFrame; });
+      if (!Input::multiTouchEnabled && anyDown) return;
+      Pointer p;
+      p.id = e.pointerId;
+      p.position = p.lastPosition = e.position;
+      p.asTouch = e.asTouch;
+      p.beganThisFrame = true;
+      s.pointers.push_back(p);
+      if (e.pointerId == 0) {
+        s.mouse = e.position;
+        if (!s.mouseHeld[0]) s.mouseDown[0] = true;
+        s.mouseHeld[0] = true;
+      }
+      break;
+    }
+    case T::PointerMove:
+      if (Pointer* p = FindPointer(e.pointerId)) {
+        p->position = e.position;
+        p->movedThisFrame = true;
+      }
+      if (e.pointerId == 0) s.mouse = e.position;
+      break;
+    case T::PointerUp:
+      if (Pointer* p = FindPointer(e.pointerId)) {
+        p->position = e.position;
+        p->endedThisFrame = true;
+        if (e.pointerId == 0) {
+          if (s.mouseHeld[0]) s.mouseUp[0] = true;
+          s.mouseHeld[0] = false;
+        }
+      }
+      if (e.pointerId == 0) s.mouse = e.position;
+      break;
+  }
+}
+
+void RebuildTouches() {
+  auto& s = S();
+  s.touches.clear();
+  bool phone = Application::platform() == RuntimePlatform::Phone;
+  for (auto& p : s.pointers) {
+    if (!p.asTouch && !phone) continue;
+    Touch t;
+    t.fingerId = p.id;
+    t.position = p.position;
+    t.deltaPosition = p.position - p.lastPosition;
+    // A touch that began and ended within one frame reports Began now and Ended next frame,
+    // so the game always sees its start.
+    if (p.beganThisFrame) t.phase = TouchPhase::Began;
+    else if (p.endedThisFrame) t.phase = TouchPhase::Ended;
+    else if (p.movedThisFrame) t.phase = TouchPhase::Moved;
+    else t.phase = TouchPhase::Stationary;
+    s.touches.push_back(t);
+  }
+}
+
+void Enqueue(Input::Event e) { S().queue.push_back(e); }
+
+struct InputSystemInit {
+  InputSystemInit() { Engine::AddSystem(EnginePhase::Input, [] { Input::Sample(); }); }
+} g_inputSystemInit;
+
+}  // namespace
+
+bool Input::multiTouchEnabled = true;
+
+void Input::Sample() {
+  auto& s = S();
+  s.down.fill(false);
+  s.up.fill(false);
+  s.mouseDown.fill(false);
+  s.mouseUp.fill(false);
+  // Touches that ended last frame go, unless they began in that same frame (then they end now).
+  std::vector<Pointer> kept;
+  for (auto& p : s.pointers) {
+    if (p.endedThisFrame && !p.beganThisFrame) continue;
+    if (p.endedThisFrame && p.beganThisFrame) {
+      p.beganThisFrame = false;
+      p.lastPosition = p.position;
+      kept.push_back(p);
+      continue;
+    }
+    p.beganThisFrame = false;
+    p.movedThisFrame = false;
+    p.lastPosition = p.position;
+    kept.push_back(p);
+  }
+  s.pointers = std::move(kept);
+  s.thisFrame.clear();
+  for (KeyCode k : s.releaseNextFrame) s.thisFrame.push_back({Event::Type::KeyUp, 0, {}, k, false});
+  s.releaseNextFrame = std::move(s.pressPending);
+  s.pressPending.clear();
+  s.thisFrame.insert(s.thisFrame.end(), s.queue.begin(), s.queue.end());
+  s.queue.clear();
+  for (auto& e : s.thisFrame) Apply(e);
+  RebuildTouches();
+  auto listeners = s.listeners;
+  for (auto fn : listeners) fn();
+}
+
+void Input::AddSampleListener(void (*fn)()) {
+  auto& l = S().listeners;
+  if (std::find(l.begin(), l.end(), fn) == l.end()) l.push_back(fn);
+}
+
+const std::vector<Input::Event>& Input::eventsThisFrame() { return S().thisFrame; }
+
+bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < kButtons && S().mouseDown[b]; }
+bool Input::GetMouseButton(int b) { return b >= 0 && b < kButtons && S().mouseHeld[b]; }
+bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < kButtons && S().mouseUp[b]; }
+Vector3 Input::mousePosition() { return {S().mouse.x, S().mouse.y, 0}; }
+bool Input::mousePresent() { return Application::platform() == RuntimePlatform::Desktop; }
+
+int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+Touch Input::GetTouch(int i) {
+  auto& t = S().touches;
+  return (i >= 0 && i < static_cast<int>(t.size())) ? t[static_cast<size_t>(i)] : Touch{};
+}
+const std::vector<Touch>& Input::touches() { return S().touches; }
+bool Input::touchSupported() { return Application::platform() == RuntimePlatform::Phone; }
+
+bool Input::GetKeyDown(KeyCode k) { return k > KeyCode::None && k < KeyCode::Count && S().down[K(k)]; }
+bool Input::GetKey(KeyCode k) { return k > KeyCode::None && k < KeyCode::Count && S().held[K(k)]; }
+bool Input::GetKeyUp(KeyCode k) { return k > KeyCode::None && k < KeyCode::Count && S().up[K(k)]; }
+bool Input::anyKey() {
+  auto& s = S();
+  return std::any_of(s.held.begin(), s.held.end(), [](bool b) { return b; }) || s.mouseHeld[0];
+}
+bool Input::anyKeyDown() {
+  auto& s = S();
+  return std::any_of(s.down.begin(), s.down.end(), [](bool b) { return b; }) || s.mouseDown[0];
+}
+
+void Input::InjectPointerDown(Vector2 p, int id) { Enqueue({Event::Type::PointerDown, id, p, KeyCode::None, false}); }
+void Input::InjectPointerMove(Vector2 p, int id) { Enqueue({Event::Type::PointerMove, id, p, KeyCode::None, false}); }
+void Input::InjectPointerUp(Vector2 p, int id) { Enqueue({Event::Type::PointerUp, id, p, KeyCode::None, false}); }
+void Input::InjectTouchDown(Vector2 p, int id) { Enqueue({Event::Type::PointerDown, id, p, KeyCode::None, true}); }
+void Input::InjectTouchMove(Vector2 p, int id) { Enqueue({Event::Type::PointerMove, id, p, KeyCode::None, true}); }
+void Input::InjectTouchUp(Vector2 p, int id) { Enqueue({Event::Type::PointerUp, id, p, KeyCode::None, true}); }
+void Input::InjectKeyDown(KeyCode k) { Enqueue({Event::Type::KeyDown, 0, {}, k, false}); }
+void Input::InjectKeyUp(KeyCode k) { Enqueue({Event::Type::KeyUp, 0, {}, k, false}); }
+void Input::InjectKeyPress(KeyCode k) {
+  InjectKeyDown(k);
+  S().pressPending.push_back(k);
+}
+
+namespace {
+bool ToScreen(Vector3 world, Vector2& out) {
+  Camera* cam = Camera::main();
+  if (!cam) {
+    Log::Error("Input: no camera maps the world point to the screen");
+    return false;
+  }
+  Vector3 s = cam->WorldToScreenPoint(world);
+  out = {s.x, s.y};
+  return true;
+}
+}  // namespace
+
+bool Input::InjectPointerDownAtWorld(Vector3 w, int id) {
+  Vector2 s;
+  if (!ToScreen(w, s)) return false;
+  InjectPointerDown(s, id);
+  return true;
+}
+bool Input::InjectPointerMoveAtWorld(Vector3 w, int id) {
+  Vector2 s;
+  if (!ToScreen(w, s)) return false;
+  InjectPointerMove(s, id);
+  return true;
+}
+bool Input::InjectPointerUpAtWorld(Vector3 w, int id) {
+  Vector2 s;
+  if (!ToScreen(w, s)) return false;
+  InjectPointerUp(s, id);
+  return true;
+}
+
+void Input::Reset() {
+  auto& s = S();
+  auto listeners = std::move(s.listeners);
+  s = InputState{};
+  s.listeners = std::move(listeners);
+  multiTouchEnabled = true;
+}
+
+// ---- key names
+
+namespace {
+const std::map<std::string, KeyCode>& Names() {
+  static const std::map<std::string, KeyCode> names = [] {
+    std::map<std::string, KeyCode> m;
+    for (int i = 0; i < 26; ++i) m[std::string(1, char('A' + i))] = static_cast<KeyCode>(K(KeyCode::A) + i);
+    for (int i = 0; i < 10; ++i) m["Alpha" + std::to_string(i)] = static_cast<KeyCode>(K(KeyCode::Alpha0) + i);
+    for (int i = 0; i < 12; ++i) m["F" + std::to_string(i + 1)] = static_cast<KeyCode>(K(KeyCode::F1) + i);
+    m["Escape"] = KeyCode::Escape;
+    m["Space"] = KeyCode::Space;
+    m["Return"] = KeyCode::Return;
+    m["Backspace"] = KeyCode::Backspace;
+    m["Tab"] = KeyCode::Tab;
+    m["Delete"] = KeyCode::Delete;
+    m["UpArrow"] = KeyCode::UpArrow;
+    m["DownArrow"] = KeyCode::DownArrow;
+    m["LeftArrow"] = KeyCode::LeftArrow;
+    m["RightArrow"] = KeyCode::RightArrow;
+    m["LeftShift"] = KeyCode::LeftShift;
+    m["RightShift"] = KeyCode::RightShift;
+    m["LeftControl"] = KeyCode::LeftControl;
+    m["RightControl"] = KeyCode::RightControl;
+    m["LeftAlt"] = KeyCode::LeftAlt;
+    m["RightAlt"] = KeyCode::RightAlt;
+    return m;
+  }();
+  return names;
+}
+}  // namespace
+
+KeyCode KeyCodeFromName(const std::string& name) {
+  auto it = Names().find(name);
+  return it == Names().end() ? KeyCode::None : it->second;
+}
+std::string KeyCodeName(KeyCode k) {
+  for (auto& [n, c] : Names())
+    if (c == k) return n;
+  return "None";
+}
+
+}  // namespace engine

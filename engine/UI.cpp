@@ -1,0 +1,486 @@
+// Canvases, canvas groups, graphics and masks.
+#include "engine/UI.h"
+
+#include <cmath>
+
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+
+namespace engine {
+
+void RunGuarded(const char* what, const std::function<void()>& fn) { World::Guard(what, nullptr, fn); }
+
+namespace {
+
+bool ReadColor(const Json& j, const char* key, Color& out) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_array() || it->size() < 3) return false;
+  for (auto& v : *it)
+    if (!v.is_number()) return false;
+  out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), it->size() > 3 ? (*it)[3].get<float>() : 1.0f};
+  return true;
+}
+
+bool ReadVec2(const Json& j, const char* key, Vector2& out) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_array() || it->size() < 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) return false;
+  out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+  return true;
+}
+
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+template <class T>
+T* EnabledOn(const GameObject* go) {
+  for (auto& c : go->components())
+    if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled() && !t->destroyPending()) return t;
+  return nullptr;
+}
+
+// World rectangle (axis-aligned) of a rect transform.
+Rect WorldBox(const RectTransform* rt) {
+  auto c = rt->GetWorldCorners();
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (auto& v : c) {
+    x0 = std::min(x0, v.x);
+    x1 = std::max(x1, v.x);
+    y0 = std::min(y0, v.y);
+    y1 = std::max(y1, v.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Intersect(Rect a, Rect b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// The masks above a graphic (not its own object: a mask clips what lies below it).
+bool ClipOf(const Transform* t, Rect& clip) {
+  bool any = false;
+  for (const Transform* p = t->parent(); p; p = p->parent()) {
+    auto* rt = dynamic_cast<const RectTransform*>(p);
+    if (!rt) continue;
+    if (EnabledOn<Mask>(p->gameObject) || EnabledOn<RectMask2D>(p->gameObject)) {
+      Rect box = WorldBox(rt);
+      clip = any ? Intersect(clip, box) : box;
+      any = true;
+    }
+    if (EnabledOn<Canvas>(p->gameObject) && EnabledOn<Canvas>(p->gameObject)->isRootCanvas()) break;
+  }
+  return any;
+}
+
+// Hierarchy order of graphics, given once per frame before the first draw.
+int g_passFrame = -1;
+int g_orderCounter = 0;
+std::map<const Graphic*, int> g_order;
+
+void AssignOrder(const Transform* t) {
+  if (!t->gameObject->activeSelf()) return;
+  for (auto& c : t->gameObject->components())
+    if (auto* g = dynamic_cast<const Graphic*>(c.get())) g_order[g] = g_orderCounter++;
+  for (const Transform* ch : t->children()) AssignOrder(ch);
+}
+
+void PrepareDraw() {
+  if (g_passFrame == Time::frameCount) return;
+  g_passFrame = Time::frameCount;
+  Canvas::ForceUpdateCanvases();
+  g_order.clear();
+  g_orderCounter = 0;
+  for (Canvas* c : GameObject::FindObjectsOfType<Canvas>())
+    if (c->enabled() && c->isRootCanvas()) AssignOrder(c->transform);
+}
+
+struct UISystemInit {
+  UISystemInit() {
+    Input::AddSampleListener([] {
+      Canvas::ForceUpdateCanvases();
+      EventSystem::Process();
+    });
+    std::map<std::string, ComponentRegistry::Factory> f;
+    AddUIComponents(f);
+    for (auto& [name, fn] : f) ComponentRegistry::Register(name, fn);
+  }
+} g_uiSystemInit;
+
+}  // namespace
+
+// ------------------------------------------------------------------ Canvas
+
+Canvas* Canvas::Of(const Transform* t) {
+  for (const Transform* p = t; p; p = p->parent())
+    if (Canvas* c = EnabledOn<Canvas>(p->gameObject)) return c;
+  return nullptr;
+}
+
+bool Canvas::isRootCanvas() const { return !transform->parent() || !Of(transform->parent()); }
+
+Canvas* Canvas::rootCanvas() {
+  Canvas* c = this;
+  while (!c->isRootCanvas()) c = Of(c->transform->parent());
+  return c;
+}
+
+Canvas* Canvas::sortingCanvas() {
+  Canvas* c = this;
+  while (!c->isRootCanvas() && !c->overrideSorting) c = Of(c->transform->parent());
+  return c;
+}
+
+int Canvas::sortingLayerID() const { return SortingLayers::IndexOf(sortingLayerName); }
+
+Camera* Canvas::camera() {
+  Canvas* root = rootCanvas();
+  if (root != this) return root->camera();
+  if (!worldCamera && !worldCameraName.empty())
+    if (GameObject* go = GameObject::Find(worldCameraName)) worldCamera = go->GetComponent<Camera>();
+  if (Camera* c = worldCamera.get(); c && c->isActiveAndEnabled()) return c;
+  return Camera::main();
+}
+
+float Canvas::scaleFactor() const {
+  const Canvas* root = this;
+  while (!root->isRootCanvas()) root = Of(root->transform->parent());
+  if (!root->scaleWithScreenSize) return 1;
+  float w = float(Screen::width), h = float(Screen::height);
+  Vector2 ref = root->referenceResolution;
+  if (w <= 0 || h <= 0 || ref.x <= 0 || ref.y <= 0) return 1;
+  float lw = std::log2(w / ref.x), lh = std::log2(h / ref.y);
+  return std::exp2(Mathf::Lerp(lw, lh, Mathf::Clamp01(root->matchWidthOrHeight)));
+}
+
+Vector3 Canvas::ScreenToWorld(Vector2 s) {
+  if (Camera* cam = camera()) return cam->ScreenToWorldPoint({s.x, s.y, 0});
+  return {s.x, s.y, 0};
+}
+Vector2 Canvas::WorldToScreen(Vector3 w) {
+  if (Camera* cam = camera()) {
+    Vector3 s = cam->WorldToScreenPoint(w);
+    return {s.x, s.y};
+  }
+  return {w.x, w.y};
+}
+
+void Canvas::Refresh() {
+  if (!isRootCanvas() || renderMode == RenderMode::WorldSpace) return;
+  auto* rt = dynamic_cast<RectTransform*>(transform);
+  if (!rt) return;
+  Camera* cam = camera();
+  Fit f;
+  f.w = Screen::width;
+  f.h = Screen::height;
+  f.cam = cam;
+  f.camPos = cam ? cam->transform->position() : Vector3{};
+  f.ortho = cam ? cam->orthographicSize : 0;
+  f.ref = referenceResolution;
+  f.match = matchWidthOrHeight;
+  f.valid = true;
+  if (fit_.valid && f.w == fit_.w && f.h == fit_.h && f.cam == fit_.cam && f.camPos == fit_.camPos &&
+      f.ortho == fit_.ortho && f.ref == fit_.ref && f.match == fit_.match && rt->drivenByCanvas)
+    return;
+  if (f.w <= 0 || f.h <= 0) return;
+  fit_ = f;
+  float s = scaleFactor();
+  rt->drivenByCanvas = true;
+  if (rt->anchorMin() != Vector2{0, 0} || rt->anchorMax() != Vector2{0, 0}) rt->SetAnchors({0, 0}, {0, 0});
+  if (rt->pivot() != Vector2{0.5f, 0.5f}) rt->SetPivot({0.5f, 0.5f});
+  rt->SetSizeDelta({float(f.w) / s, float(f.h) / s});
+  // One canvas unit in world units: the camera's view height over the canvas height.
+  float k = cam ? 2 * f.ortho * s / float(f.h) : s;
+  Vector3 pos = cam ? Vector3{f.camPos.x, f.camPos.y, f.camPos.z + planeDistance} : Vector3{f.w / 2.0f, f.h / 2.0f, 0};
+  rt->SetPosition(pos);
+  Vector3 ps = rt->parent() ? rt->parent()->lossyScale() : Vector3::one();
+  auto div = [](float a, float b) { return b == 0 ? a : a / b; };
+  rt->SetLocalScale({div(k, ps.x), div(k, ps.y), div(k, ps.z)});
+}
+
+void Canvas::RefreshFor(const Transform* t) {
+  Canvas* top = nullptr;
+  for (const Transform* p = t; p; p = p->parent())
+    if (Canvas* c = EnabledOn<Canvas>(p->gameObject)) top = c;
+  if (top) top->Refresh();
+}
+
+void Canvas::ForceUpdateCanvases() {
+  for (Canvas* c : GameObject::FindObjectsOfType<Canvas>())
+    if (c->enabled() && c->isRootCanvas()) c->Refresh();
+  LayoutGroup::RebuildAll();
+}
+
+void Canvas::Awake() {
+  if (!dynamic_cast<RectTransform*>(transform))
+    Log::Error("Canvas on " + transform->Path() + " needs a rect transform");
+  Refresh();
+}
+void Canvas::OnEnable() { Refresh(); }
+
+void Canvas::Deserialize(const Json& j) {
+  if (!j.is_object()) return;
+  std::string mode = j.value("renderMode", std::string());
+  if (mode == "ScreenSpaceOverlay") renderMode = RenderMode::ScreenSpaceOverlay;
+  else if (mode == "WorldSpace") renderMode = RenderMode::WorldSpace;
+  else if (mode == "ScreenSpaceCamera") renderMode = RenderMode::ScreenSpaceCamera;
+  worldCameraName = j.value("camera", worldCameraName);
+  planeDistance = j.value("planeDistance", planeDistance);
+  ReadVec2(j, "referenceResolution", referenceResolution);
+  matchWidthOrHeight = j.value("matchWidthOrHeight", j.value("match", matchWidthOrHeight));
+  scaleWithScreenSize = j.value("scaleWithScreenSize", scaleWithScreenSize);
+  sortingLayerName = j.value("sortingLayer", sortingLayerName);
+  sortingOrder = j.value("sortingOrder", sortingOrder);
+  overrideSorting = j.value("overrideSorting", overrideSorting);
+}
+
+// ------------------------------------------------------------------ CanvasGroup
+
+float CanvasGroup::AlphaFor(const Transform* t) {
+  float a = 1;
+  for (const Transform* p = t; p; p = p->parent())
+    for (auto& c : p->gameObject->components())
+      if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled() && !g->destroyPending()) {
+        a *= g->alpha;
+        if (g->ignoreParentGroups) return a;
+      }
+  return a;
+}
+
+bool CanvasGroup::RaycastsAllowed(const Transform* t) {
+  for (const Transform* p = t; p; p = p->parent())
+    for (auto& c : p->gameObject->components())
+      if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled() && !g->destroyPending()) {
+        if (!g->blocksRaycasts) return false;
+        if (g->ignoreParentGroups) return true;
+      }
+  return true;
+}
+
+bool CanvasGroup::InteractionAllowed(const Transform* t) {
+  for (const Transform* p = t; p; p = p->parent())
+    for (auto& c : p->gameObject->components())
+      if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled() && !g->destroyPending()) {
+        if (!g->interactable) return false;
+        if (g->ignoreParentGroups) return true;
+      }
+  return true;
+}
+
+void CanvasGroup::Deserialize(const Json& j) {
+  if (!j.is_object()) return;
+  alpha = j.value("alpha", alpha);
+  interactable = j.value("interactable", interactable);
+  blocksRaycasts = j.value("blocksRaycasts", blocksRaycasts);
+  ignoreParentGroups = j.value("ignoreParentGroups", ignoreParentGroups);
+}
+
+// ------------------------------------------------------------------ Graphic
+
+RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform); }
+
+Color Graphic::drawnColor() const {
+  Color c = Mul(color, tint);
+  c.a *= CanvasGroup::AlphaFor(transform);
+  return c;
+}
+
+bool Graphic::ContainsScreenPoint(Vector2 screen) const {
+  RectTransform* rt = rectTransform();
+  Canvas* cv = canvas();
+  if (!rt || !cv) return false;
+  Canvas::RefreshFor(transform);
+  Vector3 w = cv->ScreenToWorld(screen);
+  Vector3 local = rt->InverseTransformPoint(w);
+  if (!rt->rect().Contains({local.x, local.y})) return false;
+  Rect clip;
+  if (ClipOf(transform, clip) && !clip.Contains({w.x, w.y})) return false;
+  return true;
+}
+
+void Graphic::Submit(std::vector<DrawCommand>& out) {
+  Canvas* cv = canvas();
+  RectTransform* rt = rectTransform();
+  if (!cv || !rt) return;
+  PrepareDraw();
+  if (Mask* m = EnabledOn<Mask>(gameObject); m && !m->showMaskGraphic) return;
+  Canvas* sc = cv->sortingCanvas();
+  DrawCommand cmd;
+  cmd.position = transform->position();
+  Rect r = rt->rect();
+  cmd.size = {r.width, r.height};
+  cmd.pivot = rt->pivot();
+  Vector3 ls = transform->lossyScale();
+  cmd.scale = {ls.x, ls.y};
+  cmd.rotation = transform->eulerAngles().z;
+  cmd.color = drawnColor();
+  cmd.sortingLayer = sc->sortingLayerID();
+  cmd.sortingOrder = sc->sortingOrder;
+  auto it = g_order.find(this);
+  cmd.subOrder = it == g_order.end() ? g_orderCounter : it->second;
+  cmd.clipped = ClipOf(transform, cmd.clip);
+  if (!Fill(cmd)) return;
+  out.push_back(std::move(cmd));
+}
+
+void Graphic::Deserialize(const Json& j) {
+  if (!j.is_object()) return;
+  Renderer::Deserialize(j);
+  ReadColor(j, "color", color);
+  raycastTarget = j.value("raycastTarget", raycastTarget);
+}
+
+// ------------------------------------------------------------------ Image
+
+void Image::SetFillAmount(float v) { fillAmount_ = Mathf::Clamp01(v); }
+
+void Image::SetSprite(const std::string& path) { sprite = Resources::Load<Sprite>(path); }
+
+void Image::SetNativeSize() {
+  RectTransform* rt = rectTransform();
+  if (!sprite || !rt) return;
+  Canvas* cv = canvas();
+  float refPpu = cv ? cv->rootCanvas()->referencePixelsPerUnit : 100;
+  float ppu = sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit / refPpu : 1;
+  rt->SetAnchorMax(rt->anchorMin());
+  rt->SetSizeDelta({sprite->rect.width / ppu, sprite->rect.height / ppu});
+}
+
+bool Image::Fill(DrawCommand& cmd) {
+  if (sprite) {
+    cmd.kind = DrawCommand::Kind::Sprite;
+    cmd.sprite = sprite;
+  } else {
+    cmd.kind = DrawCommand::Kind::Rect;
+  }
+  if (type == Type::Filled) {
+    cmd.filled = true;
+    cmd.fillMethod = fillMethod;
+    cmd.fillOrigin = fillOrigin;
+    cmd.fillClockwise = fillClockwise;
+    cmd.fillAmount = fillAmount_;
+  }
+  if (preserveAspect && sprite && sprite->rect.width > 0 && sprite->rect.height > 0 && cmd.size.x > 0 && cmd.size.y > 0) {
+    // Fit the sprite's aspect inside the rectangle, centred.
+    RectTransform* rt = rectTransform();
+    Rect r = rt->rect();
+    float sa = sprite->rect.width / sprite->rect.height, ra = r.width / r.height;
+    Vector2 sz = sa > ra ? Vector2{r.width, r.width / sa} : Vector2{r.height * sa, r.height};
+    Vector2 mn = {r.x + (r.width - sz.x) / 2, r.y + (r.height - sz.y) / 2};
+    cmd.size = sz;
+    cmd.position = transform->TransformPoint({mn.x + sz.x * cmd.pivot.x, mn.y + sz.y * cmd.pivot.y, 0});
+  }
+  return true;
+}
+
+namespace {
+FillMethod FillMethodFrom(const std::string& s, FillMethod d) {
+  if (s == "Horizontal") return FillMethod::Horizontal;
+  if (s == "Vertical") return FillMethod::Vertical;
+  if (s == "Radial90") return FillMethod::Radial90;
+  if (s == "Radial180") return FillMethod::Radial180;
+  if (s == "Radial360") return FillMethod::Radial360;
+  return d;
+}
+TextAnchor AnchorFrom(const std::string& s, TextAnchor d) {
+  static const char* names[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+  for (int i = 0; i < 9; ++i)
+    if (s == names[i]) return static_cast<TextAnchor>(i);
+  return d;
+}
+}  // namespace
+
+void Image::Deserialize(const Json& j) {
+  if (!j.is_object()) return;
+  Graphic::Deserialize(j);
+  if (auto it = j.find("sprite"); it != j.end() && it->is_string() && !it->get<std::string>().empty())
+    SetSprite(it->get<std::string>());
+  std::string t = j.value("imageType", std::string());
+  if (t == "Filled") type = Type::Filled;
+  else if (t == "Sliced") type = Type::Sliced;
+  else if (t == "Tiled") type = Type::Tiled;
+  fillMethod = FillMethodFrom(j.value("fillMethod", std::string()), fillMethod);
+  if (j.contains("fillAmount") && j["fillAmount"].is_number()) SetFillAmount(j["fillAmount"].get<float>());
+  fillOrigin = j.value("fillOrigin", fillOrigin);
+  fillClockwise = j.value("fillClockwise", fillClockwise);
+  preserveAspect = j.value("preserveAspect", preserveAspect);
+}
+
+// ------------------------------------------------------------------ Text
+
+bool Text::Fill(DrawCommand& cmd) {
+  cmd.kind = DrawCommand::Kind::Text;
+  cmd.text = text;
+  cmd.font = font;
+  cmd.fontSize = fontSize;
+  cmd.alignment = alignment;
+  return !text.empty();
+}
+
+void Text::Deserialize(const Json& j) {
+  if (!j.is_object()) return;
+  Graphic::Deserialize(j);
+  text = j.value("text", text);
+  font = j.value("font", font);
+  fontSize = j.value("fontSize", fontSize);
+  alignment = AnchorFrom(j.value("alignment", std::string()), alignment);
+  richText = j.value("richText", richText);
+  lineSpacing = j.value("lineSpacing", lineSpacing);
+}
+
+void Mask::Deserialize(const Json& j) {
+  if (j.is_object()) showMaskGraphic = j.value("showMaskGraphic", showMaskGraphic);
+}
+
+// ------------------------------------------------------------------ template types
+
+void CanvasScaler::Deserialize(const Json& j) { settings_ = j; }
+void CanvasScaler::Awake() {
+  // Scaling lives on the canvas; the scaler only hands its settings over.
+  Canvas* c = GetComponent<Canvas>();
+  if (!c || !settings_.is_object()) return;
+  std::string mode = settings_.value("uiScaleMode", std::string("ScaleWithScreenSize"));
+  c->scaleWithScreenSize = mode == "ScaleWithScreenSize";
+  ReadVec2(settings_, "referenceResolution", c->referenceResolution);
+  c->matchWidthOrHeight = settings_.value("matchWidthOrHeight", settings_.value("match", c->matchWidthOrHeight));
+  c->referencePixelsPerUnit = settings_.value("referencePixelsPerUnit", c->referencePixelsPerUnit);
+  c->Refresh();
+}
+
+namespace {
+template <class T>
+void Add(std::map<std::string, std::function<std::unique_ptr<Component>()>>& f, const char* name) {
+  f[name] = [] { return std::unique_ptr<Component>(new T()); };
+}
+}  // namespace
+
+void AddUIComponents(std::map<std::string, std::function<std::unique_ptr<Component>()>>& f) {
+  Add<RectTransform>(f, "RectTransform");
+  Add<Canvas>(f, "Canvas");
+  Add<CanvasGroup>(f, "CanvasGroup");
+  Add<CanvasScaler>(f, "CanvasScaler");
+  Add<GraphicRaycaster>(f, "GraphicRaycaster");
+  Add<EventSystemObject>(f, "EventSystem");
+  Add<EventSystemObject>(f, "StandaloneInputModule");
+  Add<Image>(f, "Image");
+  Add<Image>(f, "RawImage");
+  Add<Text>(f, "Text");
+  Add<Mask>(f, "Mask");
+  Add<RectMask2D>(f, "RectMask2D");
+  Add<Button>(f, "Button");
+  Add<Toggle>(f, "Toggle");
+  Add<ToggleGroup>(f, "ToggleGroup");
+  Add<ScrollRect>(f, "ScrollRect");
+  Add<InputField>(f, "InputField");
+  Add<LayoutElement>(f, "LayoutElement");
+  Add<HorizontalLayoutGroup>(f, "HorizontalLayoutGroup");
+  Add<VerticalLayoutGroup>(f, "VerticalLayoutGroup");
+  Add<GridLayoutGroup>(f, "GridLayoutGroup");
+  Add<ContentSizeFitter>(f, "ContentSizeFitter");
+}
+
+}  // namespace engine
