@@ -5,6 +5,7 @@
 #include "engine/Camera.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
+#include "engine/Skeleton.h"
 #include "engine/SpriteRenderer.h"
 
 namespace engine {
@@ -16,6 +17,8 @@ void AddBuiltinComponents(std::map<std::string, ComponentRegistry::Factory>& f) 
   f["BoxCollider2D"] = [] { return std::unique_ptr<Component>(new BoxCollider2D()); };
   f["Animator"] = [] { return std::unique_ptr<Component>(new Animator()); };
   f["AudioSource"] = [] { return std::unique_ptr<Component>(new AudioSource()); };
+  f["SkeletonAnimation"] = [] { return std::unique_ptr<Component>(new SkeletonAnimation()); };
+  f["SkeletonGraphic"] = [] { return std::unique_ptr<Component>(new SkeletonGraphic()); };
   f["CircleCollider2D"] = [] { return std::unique_ptr<Component>(new CircleCollider2D()); };
 }
 

@@ -70,7 +70,13 @@ std::shared_ptr<const Sprite> SpriteRenderer::SpriteOf(const Template& t) {
 }
 
 void SkinnedSpriteRenderer::Submit(std::vector<DrawCommand>& out) {
-  if (sprite) out.push_back(SpriteCommand(*this, sprite, color));
+  if (!sprite) return;
+  DrawCommand c = SpriteCommand(*this, sprite, color);
+  c.position = transform->TransformPoint({poseOffset.x, poseOffset.y, 0});
+  c.scale = {c.scale.x * poseScale.x, c.scale.y * poseScale.y};
+  c.rotation += poseRotation;
+  c.color.a *= poseAlpha;
+  out.push_back(std::move(c));
 }
 
 void SkinnedSpriteRenderer::Deserialize(const Json& j) {

@@ -36,6 +36,12 @@ class SkinnedSpriteRenderer : public Renderer {
  public:
   std::shared_ptr<const Sprite> sprite;
   Color color = Color::white();
+  // The animation's pose on top of the object's transform: an offset in the object's own
+  // space, a scale, a turn and an alpha factor.
+  Vector2 poseOffset;
+  Vector2 poseScale{1, 1};
+  float poseRotation = 0;
+  float poseAlpha = 1;
 
   void Submit(std::vector<DrawCommand>& out) override;
   void Deserialize(const Json& j) override;  // as SpriteRenderer: "sprite", "color", sorting keys
