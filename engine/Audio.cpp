@@ -165,9 +165,8 @@ AudioBackend* GetAudioBackend() { return Backend() ? Backend() : &HeadlessAudio(
 
 // ---------------------------------------------------------------- AudioSource
 
-AudioSource::~AudioSource() {
-  if (playing_) GetAudioBackend()->Release(*this);
-}
+// Release also when only one-shots ring: they go with their source.
+AudioSource::~AudioSource() { GetAudioBackend()->Release(*this); }
 
 void AudioSource::Deserialize(const Json& j) {
   if (auto it = j.find("clip"); it != j.end() && it->is_string()) clip_ = Resources::Load<AudioClip>(it->get<std::string>());
@@ -181,10 +180,8 @@ void AudioSource::OnEnable() {
   if (playOnAwake && clip_) Play();
 }
 void AudioSource::OnDisable() {
-  if (playing_) {
-    playing_ = paused_ = false;
-    GetAudioBackend()->Release(*this);
-  }
+  playing_ = paused_ = false;
+  GetAudioBackend()->Release(*this);
 }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {

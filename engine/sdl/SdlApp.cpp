@@ -183,7 +183,8 @@ RunResult RunWindowed(const WindowOptions& o, const std::function<void()>& build
   {
     auto backend = std::make_unique<SdlRenderBackend>(renderer, o.width, o.height);
     SdlAudio audio;
-    audio.Open();
+    AudioBackend* previousAudio = GetAudioBackend();
+    if (audio.Open()) SetAudioBackend(&audio);
     g_audio = &audio;
     SetRenderBackend(backend.get());
     if (build) build();
@@ -275,6 +276,7 @@ RunResult RunWindowed(const WindowOptions& o, const std::function<void()>& build
     }
     Engine::SendApplicationQuit();
     SetRenderBackend(nullptr);
+    SetAudioBackend(previousAudio == &HeadlessAudio() ? nullptr : previousAudio);
     g_audio = nullptr;
   }
   TTF_Quit();

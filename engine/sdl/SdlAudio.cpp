@@ -10,8 +10,7 @@
 
 namespace engine::sdl {
 namespace {
-constexpr int kMusicChannel = 0;
-constexpr int kChannels = 16;
+constexpr int kChannels = 32;
 int Volume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 }  // namespace
 
@@ -28,9 +27,8 @@ bool SdlAudio::Open() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  Mix_QuerySpec(&frequency_, &format_, &channels_);
   Mix_AllocateChannels(kChannels);
-  Mix_ReserveChannels(1);  // channel 0 is the music's
+  channels_.assign(kChannels, Channel{});
   open_ = true;
   return true;
 }
@@ -41,72 +39,98 @@ void SdlAudio::Close() {
   for (auto& [file, chunk] : chunks_)
     if (chunk) Mix_FreeChunk(chunk);
   chunks_.clear();
+  channels_.clear();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   open_ = false;
 }
 
-Mix_Chunk* SdlAudio::Chunk(const std::string& file) {
-  auto it = chunks_.find(file);
+Mix_Chunk* SdlAudio::Chunk(const AudioClip& clip) {
+  if (clip.file.empty()) return nullptr;  // a clip made in memory has nothing to hear
+  auto it = chunks_.find(clip.file);
   if (it != chunks_.end()) return it->second;
-  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-  if (!chunk) Log::Warning("Missing sound: " + file);
-  chunks_.emplace(file, chunk);
+  Mix_Chunk* chunk = Mix_LoadWAV(clip.file.c_str());
+  if (!chunk) Log::Warning("Missing sound: " + clip.file);
+  chunks_.emplace(clip.file, chunk);
   return chunk;
 }
 
-void SdlAudio::PlayMusic(const std::string& file, bool loop, float volume) {
-  musicVolume_ = volume;
+bool SdlAudio::Sounding(int ch) const { return Mix_Playing(ch) != 0 || Mix_Paused(ch) != 0; }
+
+int SdlAudio::OwnChannel(const AudioSource& source) const {
+  for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch)
+    if (channels_[ch].owner == &source && channels_[ch].own && Sounding(ch)) return ch;
+  return -1;
+}
+
+void SdlAudio::Play(const AudioSource& source, const AudioClip& clip, float volume, bool loop) {
   if (!open_) return;
-  Mix_Chunk* chunk = Chunk(file);
+  Stop(source);
+  Mix_Chunk* chunk = Chunk(clip);
   if (!chunk) return;
-  Mix_HaltChannel(kMusicChannel);
-  Mix_Volume(kMusicChannel, musicMuted_ ? 0 : Volume(volume));
-  Mix_PlayChannel(kMusicChannel, chunk, loop ? -1 : 0);
+  int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  if (ch < 0 || ch >= static_cast<int>(channels_.size())) return;  // every channel busy: skipped
+  Mix_Volume(ch, Volume(volume));
+  channels_[ch] = {&source, true, 1};
 }
 
-void SdlAudio::StopMusic() {
-  if (open_) Mix_HaltChannel(kMusicChannel);
-}
-
-void SdlAudio::SetMusicVolume(float volume) {
-  musicVolume_ = volume;
-  if (open_) Mix_Volume(kMusicChannel, musicMuted_ ? 0 : Volume(volume));
-}
-
-bool SdlAudio::MusicPlaying() const { return open_ && Mix_Playing(kMusicChannel) != 0; }
-
-int SdlAudio::PlayEffect(const std::string& file, float volume) {
-  if (!open_ || effectsMuted_) return -1;
-  Mix_Chunk* chunk = Chunk(file);
-  if (!chunk) return -1;
-  int ch = Mix_PlayChannel(-1, chunk, 0);
-  if (ch >= 0) Mix_Volume(ch, Volume(volume));
-  return ch;
-}
-
-void SdlAudio::StopEffects() {
+void SdlAudio::Stop(const AudioSource& source) {
   if (!open_) return;
-  for (int ch = 1; ch < kChannels; ++ch) Mix_HaltChannel(ch);
+  if (int ch = OwnChannel(source); ch >= 0) {
+    Mix_HaltChannel(ch);
+    channels_[ch] = {};
+  }
 }
 
-void SdlAudio::SetMusicMuted(bool muted) {
-  musicMuted_ = muted;
-  SetMusicVolume(musicVolume_);
+void SdlAudio::Pause(const AudioSource& source) {
+  if (!open_) return;
+  if (int ch = OwnChannel(source); ch >= 0) Mix_Pause(ch);
 }
 
-void SdlAudio::SetEffectsMuted(bool muted) {
-  effectsMuted_ = muted;
-  if (muted) StopEffects();
+void SdlAudio::Resume(const AudioSource& source) {
+  if (!open_) return;
+  if (int ch = OwnChannel(source); ch >= 0) Mix_Resume(ch);
 }
 
-float SdlAudio::ClipLength(const std::string& file) {
-  if (!open_) return 0;
-  Mix_Chunk* chunk = Chunk(file);
-  if (!chunk) return 0;
-  int bytesPerSample = (SDL_AUDIO_BITSIZE(format_) / 8) * channels_;
-  if (bytesPerSample <= 0 || frequency_ <= 0) return 0;
-  return static_cast<float>(chunk->alen) / static_cast<float>(bytesPerSample) / static_cast<float>(frequency_);
+void SdlAudio::SetVolume(const AudioSource& source, float volume) {
+  if (!open_) return;
+  for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch)
+    if (channels_[ch].owner == &source && Sounding(ch)) Mix_Volume(ch, Volume(volume * channels_[ch].scale));
+}
+
+void SdlAudio::PlayOneShot(const AudioSource& source, const AudioClip& clip, float volume) {
+  if (!open_) return;
+  Mix_Chunk* chunk = Chunk(clip);
+  if (!chunk) return;
+  int ch = Mix_PlayChannel(-1, chunk, 0);
+  if (ch < 0 || ch >= static_cast<int>(channels_.size())) return;
+  Mix_Volume(ch, Volume(volume));
+  // The one-shot keeps its share of the source's volume when that changes later.
+  float sourceVolume = source.mute() ? 0.0f : source.volume();
+  channels_[ch] = {&source, false, sourceVolume > 0 ? volume / sourceVolume : 1.0f};
+}
+
+void SdlAudio::Release(const AudioSource& source) {
+  if (!open_) return;
+  for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch)
+    if (channels_[ch].owner == &source) {
+      if (Sounding(ch)) Mix_HaltChannel(ch);
+      channels_[ch] = {};
+    }
+}
+
+bool SdlAudio::IsPlaying(const AudioSource& source) const { return open_ && OwnChannel(source) >= 0; }
+
+int SdlAudio::ChannelsOf(const AudioSource* source) const {
+  int n = 0;
+  for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch)
+    if (channels_[ch].owner == source && Sounding(ch)) ++n;
+  return n;
+}
+
+float SdlAudio::VolumeOf(const AudioSource& source) const {
+  int ch = open_ ? OwnChannel(source) : -1;
+  return ch < 0 ? -1.0f : static_cast<float>(Mix_Volume(ch, -1)) / MIX_MAX_VOLUME;
 }
 
 }  // namespace engine::sdl
