@@ -84,7 +84,11 @@ bool IOHelper::SetKey(std::string_view key) {
 
 const std::string& IOHelper::Key() { return CurrentKey(); }
 
-std::string IOHelper::SerializeObject(const GameData& data) { return GameDataToJson(data).dump(); }
+std::string IOHelper::SerializeObject(const GameData& data) {
+  // Texts from the Android side (player ids) may hold bytes that are not UTF-8; replacing
+  // them beats a write that throws and loses the whole record.
+  return GameDataToJson(data).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 std::optional<GameData> IOHelper::DeserializeObject(std::string_view text, std::string* error) {
   auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);

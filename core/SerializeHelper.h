@@ -14,7 +14,7 @@ struct SerializeHelper {
   static std::string ToJson(const T& obj) {
     nlohmann::ordered_json j;
     to_json(j, obj);
-    return j.dump();
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   }
 
   // None when the text is not JSON or does not fit the record (a value of the wrong type).

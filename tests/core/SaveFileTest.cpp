@@ -278,3 +278,11 @@ TEST(Rijndael, IsAes256EcbWithPkcs7) {
   EXPECT_EQ(bytes->substr(0, 16), "\x8e\xa2\xb7\xca\x51\x67\x45\xbf\xea\xfc\x49\x90\x4b\x49\x60\x89");
   EXPECT_EQ(IOHelper::RijndaelDecrypt(*coded, key), plain);
 }
+
+TEST_F(SaveFileTest, TextThatIsNotUtf8IsReplacedRatherThanLosingTheWrite) {
+  RecordManager m = Started();
+  m.AddPlayerHeadImageIndex("bad\xff id", 2);
+  auto d = OnDisk();
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->dictPlayerIdAndImage->at("bad\xef\xbf\xbd id"), 2);
+}

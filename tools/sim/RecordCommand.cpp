@@ -21,7 +21,7 @@ int RunRecord(const Args& in) {
   engine::GameObject* go = engine::GameObject::Create("GameDataManager");
   auto* manager = go->AddComponent<game::GameDataManager>();
   const bool written = manager->FlushPendingWrite();
-  std::printf("%s\n", game::GameDataToJson(manager->gameData).dump().c_str());
+  std::printf("%s\n", game::IOHelper::SerializeObject(manager->gameData).c_str());
   engine::DestroyImmediate(go);
   return written ? 0 : 1;
 }
@@ -46,7 +46,7 @@ int RunSave(const Args& in) {
                    r.detail.empty() ? "" : ": ", r.detail.c_str());
       return 1;
     }
-    std::printf("%s\n", game::GameDataToJson(*r.data).dump().c_str());
+    std::printf("%s\n", game::IOHelper::SerializeObject(*r.data).c_str());
     return 0;
   }
   const std::string json((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
