@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/Skeleton.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/UI.h"
 
 namespace engine {
 
@@ -20,6 +21,7 @@ void AddBuiltinComponents(std::map<std::string, ComponentRegistry::Factory>& f) 
   f["SkeletonAnimation"] = [] { return std::unique_ptr<Component>(new SkeletonAnimation()); };
   f["SkeletonGraphic"] = [] { return std::unique_ptr<Component>(new SkeletonGraphic()); };
   f["CircleCollider2D"] = [] { return std::unique_ptr<Component>(new CircleCollider2D()); };
+  AddUIComponents(f);  // "RectTransform", "Canvas", "Image", "Button", ...
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <map>
 
 #include "engine/Application.h"
@@ -125,7 +126,10 @@ void RebuildTouches() {
 void Enqueue(Input::Event e) { S().queue.push_back(e); }
 
 struct InputSystemInit {
-  InputSystemInit() { Engine::AddSystem(EnginePhase::Input, [] { Input::Sample(); }); }
+  InputSystemInit() {
+    Engine::AddSystem(EnginePhase::Input, [] { Input::Sample(); });
+    Engine::AddResetHandler([] { Input::Reset(); });
+  }
 } g_inputSystemInit;
 
 }  // namespace
@@ -285,7 +289,23 @@ const std::map<std::string, KeyCode>& Names() {
 
 KeyCode KeyCodeFromName(const std::string& name) {
   auto it = Names().find(name);
-  return it == Names().end() ? KeyCode::None : it->second;
+  if (it != Names().end()) return it->second;
+  // Any case, and the window's key names ("up", "return", "left shift", "7").
+  std::string low;
+  for (char c : name) low += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  static const std::map<std::string, KeyCode> aliases = {
+      {"up", KeyCode::UpArrow},          {"down", KeyCode::DownArrow},       {"left", KeyCode::LeftArrow},
+      {"right", KeyCode::RightArrow},    {"enter", KeyCode::Return},         {"left shift", KeyCode::LeftShift},
+      {"right shift", KeyCode::RightShift}, {"left ctrl", KeyCode::LeftControl}, {"right ctrl", KeyCode::RightControl},
+      {"left alt", KeyCode::LeftAlt},    {"right alt", KeyCode::RightAlt},   {"esc", KeyCode::Escape}};
+  if (auto a = aliases.find(low); a != aliases.end()) return a->second;
+  if (low.size() == 1 && low[0] >= '0' && low[0] <= '9') return static_cast<KeyCode>(K(KeyCode::Alpha0) + (low[0] - '0'));
+  for (auto& [n, c] : Names()) {
+    std::string nl;
+    for (char ch : n) nl += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (nl == low) return c;
+  }
+  return KeyCode::None;
 }
 std::string KeyCodeName(KeyCode k) {
   for (auto& [n, c] : Names())

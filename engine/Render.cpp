@@ -35,6 +35,7 @@ void DrawFrame() {
   for (Camera* cam : cams) {
     for (Renderer* rd : renderers) {
       if (!rd->enabled() || !cam->Draws(rd->gameObject->layer)) continue;
+      if (const Camera* only = rd->drawingCamera(); only && only != cam) continue;
       out.clear();
       rd->Submit(out);
       std::string path;

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class Camera;
+
 // A picture cut from a texture file (PNG under assets/). Resources::Load<Sprite>("Textures/x")
 // reads "Textures/x.png": the whole texture, pivot in the centre, 100 pixels per unit. A sheet
 // names its piece in "Textures/x.sprite.json":
@@ -99,6 +101,9 @@ class Renderer : public Component {
   int sortingOrder = 0;
   // Adds this renderer's commands for the camera; called only while active and enabled.
   virtual void Submit(std::vector<DrawCommand>& out) = 0;
+  // The one camera that may draw this renderer (a UI graphic: its canvas's camera), or none:
+  // then every camera whose culling mask takes the object's layer draws it.
+  virtual const Camera* drawingCamera() const { return nullptr; }
   void Deserialize(const Json& j) override;
 };
 

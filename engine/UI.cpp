@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Application.h"
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -104,9 +105,7 @@ struct UISystemInit {
       Canvas::ForceUpdateCanvases();
       EventSystem::Process();
     });
-    std::map<std::string, ComponentRegistry::Factory> f;
-    AddUIComponents(f);
-    for (auto& [name, fn] : f) ComponentRegistry::Register(name, fn);
+    Engine::AddResetHandler([] { EventSystem::Reset(); });
   }
 } g_uiSystemInit;
 
@@ -139,8 +138,10 @@ int Canvas::sortingLayerID() const { return SortingLayers::IndexOf(sortingLayerN
 Camera* Canvas::camera() {
   Canvas* root = rootCanvas();
   if (root != this) return root->camera();
-  if (!worldCamera && !worldCameraName.empty())
+  if (!worldCamera && !worldCameraName.empty() && cameraLookupFrame_ != Time::frameCount) {
+    cameraLookupFrame_ = Time::frameCount;
     if (GameObject* go = GameObject::Find(worldCameraName)) worldCamera = go->GetComponent<Camera>();
+  }
   if (Camera* c = worldCamera.get(); c && c->isActiveAndEnabled()) return c;
   return Camera::main();
 }
@@ -324,6 +325,11 @@ void Graphic::Submit(std::vector<DrawCommand>& out) {
   cmd.clipped = ClipOf(transform, cmd.clip);
   if (!Fill(cmd)) return;
   out.push_back(std::move(cmd));
+}
+
+const Camera* Graphic::drawingCamera() const {
+  Canvas* cv = canvas();
+  return cv ? cv->camera() : nullptr;
 }
 
 void Graphic::Deserialize(const Json& j) {

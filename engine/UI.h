@@ -20,6 +20,7 @@
 #include "engine/EventSystem.h"
 #include "engine/RectTransform.h"
 #include "engine/Render.h"
+#include "engine/Tween.h"
 
 namespace engine {
 
@@ -116,6 +117,7 @@ class Canvas : public UIBehaviour {
     const Camera* cam = nullptr;
     bool valid = false;
   } fit_;
+  int cameraLookupFrame_ = -1;  // a named camera not found is looked for once a frame
 };
 
 // Alpha and input for a whole subtree.
@@ -153,6 +155,7 @@ class Graphic : public Renderer, public IRectDimensionsHandler {
   void OnRectTransformDimensionsChange() override {}
 
   void Submit(std::vector<DrawCommand>& out) override;
+  const Camera* drawingCamera() const override;
   void Deserialize(const Json& j) override;
 
  protected:
@@ -481,6 +484,17 @@ class CanvasScaler : public UIBehaviour {
 };
 class GraphicRaycaster : public UIBehaviour {};
 class EventSystemObject : public UIBehaviour {};
+
+// ------------------------------------------------------------------ tweens
+// The target is the graphic, group or rect transform: the tween stops when it goes.
+Tween DOColor(Graphic* g, Color end, float duration);
+// Alpha only (a colour change made meanwhile stays); kept in 0..1 under overshooting eases.
+Tween DOFade(Graphic* g, float endAlpha, float duration);
+Tween DOFade(CanvasGroup* g, float endAlpha, float duration);
+Tween DOFillAmount(Image* img, float end, float duration);
+Tween DOAnchorPos(RectTransform* rt, Vector2 end, float duration);
+Tween DOAnchorPosY(RectTransform* rt, float end, float duration);
+Tween DOSizeDelta(RectTransform* rt, Vector2 end, float duration);
 
 // The UI component factories under their template type names ("Image", "Button", ...).
 void AddUIComponents(std::map<std::string, std::function<std::unique_ptr<Component>()>>& f);

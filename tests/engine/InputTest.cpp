@@ -43,6 +43,10 @@ TEST_F(InputTest, KeyIsDownForExactlyTheFrameItWasApplied) {
   Engine::Step();
   ExpectKey(KeyCode::Space, {false, false, true}, "tap, second frame");
   EXPECT_EQ(KeyCodeFromName("F11"), KeyCode::F11);
+  EXPECT_EQ(KeyCodeFromName("escape"), KeyCode::Escape);  // the window's names
+  EXPECT_EQ(KeyCodeFromName("up"), KeyCode::UpArrow);
+  EXPECT_EQ(KeyCodeFromName("r"), KeyCode::R);
+  EXPECT_EQ(KeyCodeFromName("nonsense"), KeyCode::None);
   EXPECT_EQ(KeyCodeName(KeyCode::UpArrow), "UpArrow");
 }
 

@@ -409,3 +409,56 @@ TEST_F(UITest, NativeSizeAndPreserveAspectFollowTheSprite) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UITest, UiDrawsOnlyThroughItsCanvasCamera) {
+  GameObject* second = GameObject::Create("UICamera");
+  auto* uiCam = second->AddComponent<Camera>();
+  uiCam->depth = 5;
+  Canvas* canvas = MakeCanvas("Canvas");
+  canvas->worldCamera = uiCam;
+  Image* img = MakeImage("Icon", canvas->transform, {10, 10});
+  Engine::Step();
+  int seen = 0;
+  for (auto& c : DrawList::Commands())
+    if (c.owner == img->gameObject) {
+      ++seen;
+      EXPECT_EQ(c.cameraDepth, 5);
+    }
+  EXPECT_EQ(seen, 1) << "both cameras draw every layer, yet the image is drawn once";
+}
+
+TEST_F(UITest, TweensFadeGraphicsAndGroupsAndStopWithTheirTarget) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  Image* img = MakeImage("Backdrop", canvas->transform, {10, 10});
+  img->color = {0, 0, 0, 0};
+  auto* group = img->gameObject->AddComponent<CanvasGroup>();
+  Text* label = MakeRect("Label", canvas->transform, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->gameObject->AddComponent<Text>();
+  label->color = {1, 1, 1, 1};
+  DOFade(img, 0.75f, 0.35f).SetEase(Ease::Linear);
+  DOFade(group, 0, 0.49f).SetEase(Ease::OutBack);  // overshoots below 0 without the clamp
+  DOColor(label, {1, 0, 0, 0.5f}, 0.2f).SetEase(Ease::Linear);
+  img->color.r = 1;  // a colour change during a fade stays
+  bool groupInRange = true;
+  Engine::AdvanceUntil([&] {
+    groupInRange = groupInRange && group->alpha >= 0 && group->alpha <= 1;
+    return false;
+  }, 0.6f);
+  EXPECT_TRUE(groupInRange);
+  EXPECT_NEAR(img->color.a, 0.75f, 1e-5f);
+  EXPECT_FLOAT_EQ(img->color.r, 1);
+  EXPECT_FLOAT_EQ(group->alpha, 0);
+  EXPECT_EQ(label->color, (Color{1, 0, 0, 0.5f}));
+
+  Image* meter = MakeImage("Meter", canvas->transform, {10, 10});
+  meter->SetFillAmount(0);
+  DOFillAmount(meter, 1, 1).SetEase(Ease::Linear);
+  Engine::Advance(0.5f);
+  EXPECT_GT(meter->fillAmount(), 0.3f);
+  Destroy(meter->gameObject);
+  Engine::RunFrames(60);  // the tween stops quietly with its target
+  EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+}  // namespace
