@@ -3,6 +3,7 @@
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/Skeleton.h"
@@ -18,6 +19,7 @@ void AddBuiltinComponents(std::map<std::string, ComponentRegistry::Factory>& f) 
   f["BoxCollider2D"] = [] { return std::unique_ptr<Component>(new BoxCollider2D()); };
   f["Animator"] = [] { return std::unique_ptr<Component>(new Animator()); };
   f["AudioSource"] = [] { return std::unique_ptr<Component>(new AudioSource()); };
+  f["ParticleSystem"] = [] { return std::unique_ptr<Component>(new ParticleSystem()); };
   f["SkeletonAnimation"] = [] { return std::unique_ptr<Component>(new SkeletonAnimation()); };
   f["SkeletonGraphic"] = [] { return std::unique_ptr<Component>(new SkeletonGraphic()); };
   f["CircleCollider2D"] = [] { return std::unique_ptr<Component>(new CircleCollider2D()); };
