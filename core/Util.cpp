@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/RectTransform.h"
 
 namespace game {
 
@@ -26,6 +27,11 @@ void Util::SetLayerRecursively(engine::GameObject* gameObject, const std::string
 
 engine::Vector3 Util::GetCenterByWorldCorners(const std::array<engine::Vector3, 4>& c) {
   return c[0] + (c[1] - c[0]) / 2.0f + (c[2] - c[1]) / 2.0f;
+}
+
+engine::Vector3 Util::GetUIItemPosition(const engine::RectTransform* item) {
+  if (item == nullptr) return engine::Vector3::zero();
+  return GetCenterByWorldCorners(item->GetWorldCorners());
 }
 
 int Util::GetRandomInt(int min, int max) { return engine::Random::Range(min, max); }

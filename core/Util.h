@@ -11,6 +11,7 @@
 
 namespace engine {
 class GameObject;
+class RectTransform;
 }
 
 namespace game {
@@ -40,6 +41,9 @@ class Util {
   // Centre of a rectangle from its four world corners (bottom-left, top-left, top-right,
   // bottom-right).
   static engine::Vector3 GetCenterByWorldCorners(const std::array<engine::Vector3, 4>& corners);
+
+  // World-space centre of a UI element's rectangle (not its pivot); zero for a missing element.
+  static engine::Vector3 GetUIItemPosition(const engine::RectTransform* item);
 
   // True when target is in any of the map's value lists (the portal table: cell -> cells).
   // Works on any map-like range of (key, list) pairs, in its own order; stops at the first hit.

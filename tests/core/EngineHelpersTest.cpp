@@ -8,6 +8,7 @@
 #include "core/Yielders.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/RectTransform.h"
 #include "engine/Time.h"
 
 using namespace game;
@@ -91,4 +92,22 @@ TEST_F(EngineHelpers, ParentKeepsWorldPositionAndAcceptsNoParent) {
   TransformExtension::Parent(comp, nullptr);
   EXPECT_EQ(channel->transform->parent(), nullptr);
   EXPECT_EQ(channel->transform->position(), (engine::Vector3{1, 1, 0}));
+}
+
+TEST_F(EngineHelpers, UIItemPositionIsTheRectangleCentreNotThePivot) {
+  GameObject* holder = GameObject::Create("Holder");
+  holder->transform->SetPosition({10, -4, 0});
+  holder->transform->SetLocalScale({0.5f, 0.5f, 1});
+  GameObject* go = engine::CreateUIObject("Goal", holder->transform);
+  auto* rt = static_cast<engine::RectTransform*>(go->transform);
+  rt->SetSizeDelta({40, 20});
+  rt->SetPivot({0, 0});  // the pivot sits at the bottom-left corner
+  rt->SetAnchoredPosition({0, 0});
+
+  const engine::Vector3 c = Util::GetUIItemPosition(rt);
+  const engine::Vector3 expected = rt->worldCenter();
+  EXPECT_NEAR(c.x, expected.x, 1e-4f);
+  EXPECT_NEAR(c.y, expected.y, 1e-4f);
+  EXPECT_GT(engine::Vector3::Distance(c, rt->position()), 1.0f) << "the centre, not the pivot";
+  EXPECT_EQ(Util::GetUIItemPosition(nullptr), engine::Vector3::zero());
 }
