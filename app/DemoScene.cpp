@@ -3,58 +3,26 @@
 #include <cmath>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "engine/Application.h"
-#include "engine/Resources.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/RectTransform.h"
 #include "engine/Render.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
-#include "engine/Tween.h"
 #include "engine/Time.h"
+#include "engine/Tween.h"
+#include "engine/UI.h"
 
 namespace game::demo {
 namespace {
 
 using namespace engine;
 
-// Design pixels to world units: the camera shows 12.8 units over the 1280 design pixels.
-constexpr float kUnitsPerPixel = 0.01f;
+int g_clicks = 0;
 
 std::shared_ptr<const Sprite> LoadSprite(const std::string& path) { return Resources::Load<Sprite>(path); }
-
-// A canvas element: a box in design pixels around its object's position.
-class DemoElement : public Renderer {
- public:
-  Vector2 size{100, 100};  // design pixels
-  Color color = Color::white();
-  std::shared_ptr<const Sprite> sprite;
-  bool filled = false;
-  float fillAmount = 1;
-  std::string text;
-  int fontSize = 32;
-  void Submit(std::vector<DrawCommand>& out) override {
-    DrawCommand c;
-    c.kind = !text.empty() ? DrawCommand::Kind::Text : sprite ? DrawCommand::Kind::Sprite : DrawCommand::Kind::Rect;
-    c.sprite = sprite;
-    c.position = transform->position();
-    c.size = size;
-    Vector3 s = transform->lossyScale();
-    c.scale = {s.x * kUnitsPerPixel, s.y * kUnitsPerPixel};
-    c.color = color;
-    c.text = text;
-    c.fontSize = fontSize;
-    c.filled = filled;
-    c.fillMethod = FillMethod::Radial360;
-    c.fillOrigin = 2;
-    c.fillAmount = fillAmount;
-    c.sortingLayer = SortingLayers::IndexOf("UI");
-    c.sortingOrder = sortingOrder;
-    out.push_back(std::move(c));
-  }
-};
 
 // A spark rising from below the board and fading.
 class Sparkle : public Component {
@@ -67,42 +35,38 @@ class Sparkle : public Component {
     if (auto* r = GetComponent<SpriteRenderer>()) r->color.a = 1 - t;
   }
 };
+
+// A filled ring going round once every four seconds.
 class Ring : public Component {
  public:
   void Update() override {
-    if (auto* e = GetComponent<DemoElement>()) e->fillAmount = std::fmod(Time::time * 0.25f, 1.0f);
+    if (auto* i = GetComponent<Image>()) i->SetFillAmount(std::fmod(Time::time * 0.25f, 1.0f));
   }
 };
 
-struct DemoState {
-  int clicks = 0;
-  Ref<GameObject> button;
-  Ref<GameObject> label;
-  bool pressed = false;
-};
-DemoState& State() {
-  static DemoState s;
-  return s;
+// A rectangle of the canvas, placed by design pixels from its parent's lower-left corner.
+RectTransform* Place(const std::string& name, Transform* parent, Vector2 designPos, Vector2 size) {
+  GameObject* go = CreateUIObject(name, parent);
+  auto* rt = static_cast<RectTransform*>(go->transform);
+  rt->SetAnchors({0, 0}, {0, 0});
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition(designPos);
+  return rt;
 }
 
-GameObject* Element(const std::string& name, Transform* parent, Vector2 designPos, Vector2 size) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->transform->SetPosition({(designPos.x - 360) * kUnitsPerPixel, (designPos.y - 640) * kUnitsPerPixel, 0});
-  auto* e = go->AddComponent<DemoElement>();
-  e->size = size;
-  return go;
-}
-
-bool OverButton(float x, float y) {
-  GameObject* b = State().button.get();
-  if (!b) return false;
-  Vector3 p = b->transform->position();
-  float cx = p.x / kUnitsPerPixel + 360, cy = p.y / kUnitsPerPixel + 640;
-  return std::fabs(x - cx) <= 120 && std::fabs(y - cy) <= 40;
+Text* Label(const std::string& name, Transform* parent, Vector2 designPos, Vector2 size, const std::string& text,
+            int fontSize) {
+  auto* t = Place(name, parent, designPos, size)->gameObject->AddComponent<Text>();
+  t->text = text;
+  t->fontSize = fontSize;
+  t->alignment = TextAnchor::MiddleCenter;
+  t->raycastTarget = false;
+  return t;
 }
 
 void Build() {
-  State() = DemoState{};
+  g_clicks = 0;
   GameObject* camGo = GameObject::Create("Main Camera");
   camGo->transform->SetPosition({0, 0, -10});
   auto* cam = camGo->AddComponent<Camera>();
@@ -120,15 +84,17 @@ void Build() {
       Vector3 at{(c - 2.5f) * 0.8f, (2 - r) * 0.8f, 0};
       GameObject* tile = GameObject::Create("Tile", board->transform);
       tile->transform->SetLocalPosition(at);
-      auto* tr = tile->AddComponent<SpriteRenderer>();
-      tr->sprite = (r + c) % 2 ? light : dark;
+      tile->AddComponent<SpriteRenderer>()->sprite = (r + c) % 2 ? light : dark;
       GameObject* piece = GameObject::Create("Piece", board->transform);
       piece->transform->SetLocalPosition(at);
       auto* pr = piece->AddComponent<SpriteRenderer>();
       pr->sortingOrder = 3;
       if (r < 4) {
         pr->sprite = LoadSprite(std::string("Textures/symbol/") + kinds[r] + std::to_string(c));
-        DOScale(piece->transform, 1.08f, 0.6f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo).SetDelay(0.1f * (r * 6 + c));
+        DOScale(piece->transform, 1.08f, 0.6f)
+            .SetEase(Ease::InOutSine)
+            .SetLoops(-1, LoopType::Yoyo)
+            .SetDelay(0.1f * float(r * 6 + c));
       } else if (c == 1 || c == 4) {
         pr->sprite = LoadSprite("Textures/symbol/same");
         DORotate(piece->transform, {0, 0, c == 1 ? 360.0f : -360.0f}, 6, RotateMode::FastBeyond360)
@@ -151,32 +117,35 @@ void Build() {
   }
 
   // The canvas: title, a filled ring, a button with its label.
-  GameObject* canvas = GameObject::Create("Canvas");
-  auto* title = Element("Title", canvas->transform, {360, 1160}, {680, 100})->GetComponent<DemoElement>();
-  title->text = "Match-3";
-  title->fontSize = 72;
-  title->color = {1, 0.9f, 0.4f, 1};
-  auto* sub = Element("Subtitle", canvas->transform, {360, 1080}, {680, 50})->GetComponent<DemoElement>();
-  sub->text = "Engine demo: every piece picture";
-  sub->fontSize = 30;
-  GameObject* ringGo = Element("Ring", canvas->transform, {600, 250}, {120, 120});
-  auto* ring = ringGo->GetComponent<DemoElement>();
-  ring->sprite = LoadSprite("Textures/ui/ring");
-  ring->filled = true;
+  GameObject* canvasGo = CreateUIObject("Canvas");
+  canvasGo->layer = "UI";
+  auto* canvas = canvasGo->AddComponent<Canvas>();
+  canvas->worldCamera = cam;
+  canvas->sortingLayerName = "UI";
+  canvas->Refresh();
+  Label("Title", canvasGo->transform, {360, 1160}, {680, 100}, "Match-3", 72)->color = {1, 0.9f, 0.4f, 1};
+  Label("Subtitle", canvasGo->transform, {360, 1080}, {680, 50}, "Engine demo: every piece picture", 30);
+  auto* ring = Place("Ring", canvasGo->transform, {600, 250}, {120, 120})->gameObject->AddComponent<Image>();
+  ring->SetSprite("Textures/ui/ring");
+  ring->type = Image::Type::Filled;
+  ring->fillMethod = FillMethod::Radial360;
+  ring->fillOrigin = static_cast<int>(Image::Origin360::Top);
   ring->color = {0.4f, 0.9f, 1, 1};
-  ringGo->AddComponent<Ring>();
-  GameObject* button = Element("Button", canvas->transform, {360, 150}, {240, 80});
-  auto* be = button->GetComponent<DemoElement>();
-  be->sprite = LoadSprite("Textures/ui/button");
-  be->color = {0.35f, 0.8f, 0.4f, 1};
-  DOScale(button->transform, 1.04f, 0.8f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
-  GameObject* label = Element("Label", button->transform, {360, 150}, {240, 80});
-  auto* le = label->GetComponent<DemoElement>();
-  le->text = "Play";
-  le->fontSize = 40;
-  le->sortingOrder = 1;
-  State().button = button;
-  State().label = label;
+  ring->raycastTarget = false;
+  ring->gameObject->AddComponent<Ring>();
+  RectTransform* buttonRt = Place("Button", canvasGo->transform, {360, 150}, {240, 80});
+  auto* image = buttonRt->gameObject->AddComponent<Image>();
+  image->SetSprite("Textures/ui/button");
+  image->color = {0.35f, 0.8f, 0.4f, 1};
+  auto* button = buttonRt->gameObject->AddComponent<Button>();
+  DOScale(buttonRt, 1.04f, 0.8f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+  Ref<Text> label = Label("Label", buttonRt, {120, 40}, {240, 80}, "Play", 40);
+  button->onClick.AddListener(
+      [label] {
+        ++g_clicks;
+        if (Text* t = label.get()) t->text = "Clicked " + std::to_string(g_clicks);
+      },
+      button);
 }
 
 }  // namespace
@@ -190,18 +159,6 @@ void BuildDemoScene() {
   Build();
 }
 
-int ButtonClicks() { return State().clicks; }
-
-void PointerDown(float x, float y) { State().pressed = OverButton(x, y); }
-
-void PointerUp(float x, float y) {
-  auto& s = State();
-  if (s.pressed && OverButton(x, y)) {
-    ++s.clicks;
-    if (GameObject* l = s.label.get())
-      if (auto* e = l->GetComponent<DemoElement>()) e->text = "Clicked " + std::to_string(s.clicks);
-  }
-  s.pressed = false;
-}
+int ButtonClicks() { return g_clicks; }
 
 }  // namespace game::demo

@@ -15,8 +15,4 @@ void BuildDemoScene();
 // Clicks on the demo's button so far (the smoke test checks the mouse reaches it).
 int ButtonClicks();
 
-// Feeds one pointer press/release at a screen point (design pixels, origin bottom left).
-void PointerDown(float x, float y);
-void PointerUp(float x, float y);
-
 }  // namespace game::demo

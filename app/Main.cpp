@@ -28,11 +28,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   screenshotAsked = !options.screenshotFile.empty();
-  engine::sdl::SetInputHandler([](const engine::sdl::InputSample& s) {
-    using K = engine::sdl::InputSample::Kind;
-    if (s.kind == K::PointerDown) game::demo::PointerDown(s.screen.x, s.screen.y);
-    if (s.kind == K::PointerUp) game::demo::PointerUp(s.screen.x, s.screen.y);
-  });
   switch (engine::sdl::RunWindowed(options, BuildFirstScene)) {
     case engine::sdl::RunResult::Finished: return 0;
     case engine::sdl::RunResult::Failed: return 1;

@@ -5,13 +5,13 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Render.h"
 #include "engine/sdl/SdlAudio.h"
@@ -20,7 +20,6 @@
 namespace engine::sdl {
 namespace {
 
-std::function<void(const InputSample&)> g_input;
 SdlAudio* g_audio = nullptr;
 
 // Frame rates while the player is not looking: enough to keep timers and music going.
@@ -29,16 +28,6 @@ constexpr int kUnfocusedFps = 20;
 
 bool IsOffscreenDriver(const char* name) {
   return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
-}
-
-void Send(const InputSample& s) {
-  if (g_input) g_input(s);
-}
-
-std::string KeyName(SDL_Keycode key) {
-  std::string n = SDL_GetKeyName(key);
-  for (char& ch : n) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return n;
 }
 
 // The window's size on this display: as tall as fits (at most the design height), portrait.
@@ -102,7 +91,33 @@ class Pacer {
 
 }  // namespace
 
-void SetInputHandler(std::function<void(const InputSample&)> handler) { g_input = std::move(handler); }
+KeyCode KeyFromSdl(int k) {
+  if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+  switch (k) {
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_AC_BACK: return KeyCode::Escape;  // a phone's back key
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_RETURN: return KeyCode::Return;
+    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    case SDLK_RCTRL: return KeyCode::RightControl;
+    case SDLK_LALT: return KeyCode::LeftAlt;
+    case SDLK_RALT: return KeyCode::RightAlt;
+    default: return KeyCode::None;
+  }
+}
+
 SdlAudio* CurrentAudio() { return g_audio; }
 
 bool ParseWindowOptions(int& argc, char** argv, WindowOptions& o, std::string& error) {
@@ -227,16 +242,16 @@ RunResult RunWindowed(const WindowOptions& o, const std::function<void()>& build
           case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
               pointerDown = true;
-              Send({InputSample::Kind::PointerDown, {float(e.button.x), float(o.height - e.button.y)}, {}});
+              Input::InjectPointerDown({float(e.button.x), float(o.height - e.button.y)});
             }
             break;
           case SDL_MOUSEMOTION:
-            Send({InputSample::Kind::PointerMove, {float(e.motion.x), float(o.height - e.motion.y)}, {}});
+            Input::InjectPointerMove({float(e.motion.x), float(o.height - e.motion.y)});
             break;
           case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && pointerDown) {
               pointerDown = false;
-              Send({InputSample::Kind::PointerUp, {float(e.button.x), float(o.height - e.button.y)}, {}});
+              Input::InjectPointerUp({float(e.button.x), float(o.height - e.button.y)});
             }
             break;
           case SDL_KEYDOWN:
@@ -247,10 +262,11 @@ RunResult RunWindowed(const WindowOptions& o, const std::function<void()>& build
               }
               break;
             }
-            if (!e.key.repeat) Send({InputSample::Kind::KeyDown, {}, KeyName(e.key.keysym.sym)});
+            if (KeyCode k = KeyFromSdl(e.key.keysym.sym); !e.key.repeat && k != KeyCode::None) Input::InjectKeyDown(k);
             break;
           case SDL_KEYUP:
-            if (e.key.keysym.sym != SDLK_F11) Send({InputSample::Kind::KeyUp, {}, KeyName(e.key.keysym.sym)});
+            if (KeyCode k = KeyFromSdl(e.key.keysym.sym); e.key.keysym.sym != SDLK_F11 && k != KeyCode::None)
+              Input::InjectKeyUp(k);
             break;
           default:
             break;

@@ -1,10 +1,12 @@
 #pragma once
 // Runs the engine's frame loop in an SDL window: events in, one Engine::Step per frame, the
-// draw list out, a frame cap at Application::targetFrameRate.
+// draw list out, a frame cap at Application::targetFrameRate. The mouse is the single touch
+// (pointer 0, screen pixels of the design resolution with the origin at the bottom left) and
+// keys go to the engine's input queue; Escape is the back key, F11 toggles full screen.
 #include <functional>
 #include <string>
 
-#include "engine/Math.h"
+#include "engine/Input.h"
 
 namespace engine::sdl {
 
@@ -13,15 +15,6 @@ struct WindowOptions {
   int width = 720, height = 1280;  // the design resolution, letterboxed into the window
   std::string screenshotFile;      // --screenshot FILE: write the last frame as PNG, then stop
   int frames = 0;                  // --frames N: stop after N frames (0: when the window closes)
-};
-
-// What the window hands to the engine's input: the mouse as the single touch (screen
-// pixels of the design resolution, origin bottom left, as Camera expects) and keys by name
-// ("escape", "space", "a", "up", ...).
-struct InputSample {
-  enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp } kind;
-  Vector2 screen;
-  std::string key;
 };
 
 // Reads and removes --screenshot FILE and --frames N. False, with the reason, on a bad value.
@@ -37,8 +30,8 @@ enum class RunResult { Finished, NoDisplay, Failed };
 // software renderer draws, and frames step with the fixed frame time.
 RunResult RunWindowed(const WindowOptions& options, const std::function<void()>& build);
 
-// Input samples go here; set it before RunWindowed (the engine's input queue, once wired).
-void SetInputHandler(std::function<void(const InputSample&)> handler);
+// The engine key of an SDL key (KeyCode::None for keys the engine does not know).
+KeyCode KeyFromSdl(int sdlKeycode);
 
 // Sound of the running window (null outside RunWindowed).
 class SdlAudio;

@@ -20,6 +20,9 @@
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/EventSystem.h"
+#include "engine/Input.h"
+#include "engine/Time.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Render.h"
@@ -87,11 +90,14 @@ struct WindowTest : ::testing::Test {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Engine::Reset();
+    Input::Reset();
+    EventSystem::Reset();
     Log::Clear();
   }
   void TearDown() override {
-    engine::sdl::SetInputHandler(nullptr);
     Engine::Reset();
+    Input::Reset();
+    EventSystem::Reset();
   }
   // Runs a scene for some frames and returns the last one.
   Picture Shoot(const std::function<void()>& build, int frames = 1) {
@@ -123,10 +129,6 @@ TEST_F(WindowTest, DemoSceneScreenshotIsPortraitAndNotBlank) {
 
 TEST_F(WindowTest, MouseClickReachesTheDemoButton) {
   // The button sits at design (360, 150) from the bottom: 1130 from the window's top.
-  engine::sdl::SetInputHandler([](const engine::sdl::InputSample& s) {
-    if (s.kind == engine::sdl::InputSample::Kind::PointerDown) game::demo::PointerDown(s.screen.x, s.screen.y);
-    if (s.kind == engine::sdl::InputSample::Kind::PointerUp) game::demo::PointerUp(s.screen.x, s.screen.y);
-  });
   Shoot(
       [] {
         game::demo::BuildDemoScene();
@@ -141,6 +143,48 @@ TEST_F(WindowTest, MouseClickReachesTheDemoButton) {
       },
       3);
   EXPECT_EQ(game::demo::ButtonClicks(), 1);
+}
+
+// Records the frames in which Escape went down and where the pointer was.
+class KeyWatcher : public Component {
+ public:
+  static inline std::vector<int> escapeFrames;
+  static inline Vector3 pointer;
+  void Update() override {
+    if (Input::GetKeyDown(KeyCode::Escape)) escapeFrames.push_back(Time::frameCount);
+    pointer = Input::mousePosition();
+  }
+};
+
+TEST_F(WindowTest, EscapeIsTheBackKeyAndTheMouseIsInDesignPixelsFromTheBottom) {
+  KeyWatcher::escapeFrames.clear();
+  Shoot(
+      [] {
+        MakeCamera(Color::black());
+        GameObject::Create("Watcher")->AddComponent<KeyWatcher>();
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        SDL_PushEvent(&e);
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = 100;
+        e.motion.y = 200;
+        SDL_PushEvent(&e);
+      },
+      3);
+  EXPECT_EQ(KeyWatcher::escapeFrames, std::vector<int>{1});
+  EXPECT_FLOAT_EQ(KeyWatcher::pointer.x, 100);
+  EXPECT_FLOAT_EQ(KeyWatcher::pointer.y, 1280 - 200);
+}
+
+TEST(SdlKeys, MapToEngineKeys) {
+  const std::pair<int, KeyCode> cases[] = {
+      {SDLK_a, KeyCode::A},           {SDLK_z, KeyCode::Z},         {SDLK_0, KeyCode::Alpha0},
+      {SDLK_9, KeyCode::Alpha9},      {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_AC_BACK, KeyCode::Escape},
+      {SDLK_SPACE, KeyCode::Space},   {SDLK_UP, KeyCode::UpArrow},  {SDLK_RIGHT, KeyCode::RightArrow},
+      {SDLK_F1, KeyCode::F1},         {SDLK_F12, KeyCode::F12},     {SDLK_CAPSLOCK, KeyCode::None},
+  };
+  for (auto [sdlKey, key] : cases) EXPECT_EQ(engine::sdl::KeyFromSdl(sdlKey), key) << SDL_GetKeyName(sdlKey);
 }
 
 TEST_F(WindowTest, SpritesTakeColourAlphaAndFlip) {
