@@ -6,7 +6,10 @@
 #include "engine/Engine.h"
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
+#include "engine/RectTransform.h"
 #include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/UI.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 
@@ -38,7 +41,6 @@ void TickAll() {
 struct AnimatorInit {
   AnimatorInit() {
     Engine::AddSystem(EnginePhase::Animation, TickAll);
-    ComponentRegistry::Register<Animator>("Animator");
     Resources::RegisterKind(typeid(AnimatorController), {".json"},
                             [](const std::string& file, const std::string& path) -> std::shared_ptr<Asset> {
                               auto text = FileSystem::ReadFile(file);
@@ -52,7 +54,7 @@ float Number(const Json& j, const char* key, float fallback) {
   auto it = j.find(key);
   return (it != j.end() && it->is_number()) ? it->get<float>() : fallback;
 }
-std::string Text(const Json& j, const char* key) {
+std::string TextOf(const Json& j, const char* key) {
   auto it = j.find(key);
   return (it != j.end() && it->is_string()) ? it->get<std::string>() : std::string();
 }
@@ -79,19 +81,19 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
   for (auto& sj : *states) {
     if (!sj.is_object()) return fail("a state is not an object");
     State s;
-    s.name = Text(sj, "name");
+    s.name = TextOf(sj, "name");
     if (s.name.empty()) return fail("a state has no name");
     if (c->Find(s.name)) return fail("state \"" + s.name + "\" appears twice");
     s.duration = std::max(0.0f, Number(sj, "duration", 1));
     s.loop = sj.value("loop", false);
     s.speed = std::max(0.0f, Number(sj, "speed", 1));
-    s.next = Text(sj, "next");
+    s.next = TextOf(sj, "next");
     if (auto ev = sj.find("events"); ev != sj.end() && ev->is_array()) {
       for (auto& ej : *ev) {
         Event e;
-        e.method = ej.is_object() ? Text(ej, "method") : std::string();
+        e.method = ej.is_object() ? TextOf(ej, "method") : std::string();
         if (e.method.empty()) return fail("an event of \"" + s.name + "\" names no method");
-        e.arg = Text(ej, "arg");
+        e.arg = TextOf(ej, "arg");
         auto t = ej.find("time");
         e.atEnd = t == ej.end() || !t->is_number();
         e.time = e.atEnd ? s.duration : std::clamp(t->get<float>(), 0.0f, s.duration);
@@ -102,7 +104,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
     if (auto cv = sj.find("curves"); cv != sj.end()) {
       auto add = [&](const Json& one) {
         CurveTarget t;
-        t.path = Text(one, "path");
+        t.path = TextOf(one, "path");
         t.curves = PoseCurves::Parse(one, "Animator controller " + where + " state " + s.name);
         if (!t.curves.empty()) s.curves.push_back(std::move(t));
       };
@@ -115,7 +117,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
   }
   for (auto& s : c->states)
     if (!s.next.empty() && !c->Find(s.next)) return fail("state \"" + s.name + "\" goes on to unknown \"" + s.next + "\"");
-  c->defaultState = Text(j, "defaultState");
+  c->defaultState = TextOf(j, "defaultState");
   if (c->defaultState.empty()) c->defaultState = c->states.front().name;
   if (!c->Find(c->defaultState)) return fail("unknown default state \"" + c->defaultState + "\"");
   if (auto b = j.find("bools"); b != j.end() && b->is_object())
@@ -125,14 +127,14 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
     for (auto& tj : *tr) {
       if (!tj.is_object()) return fail("a transition is not an object");
       Transition t;
-      t.from = Text(tj, "from");
+      t.from = TextOf(tj, "from");
       if (t.from.empty()) t.from = "Any";
-      t.to = Text(tj, "to");
+      t.to = TextOf(tj, "to");
       t.duration = std::max(0.0f, Number(tj, "duration", 0));
       if (!c->Find(t.to)) return fail("a transition goes to unknown \"" + t.to + "\"");
       if (t.from != "Any" && !c->Find(t.from)) return fail("a transition comes from unknown \"" + t.from + "\"");
-      if (auto tg = Text(tj, "trigger"); !tg.empty()) t.conditions.push_back({true, tg, true});
-      if (auto bn = Text(tj, "bool"); !bn.empty()) t.conditions.push_back({false, bn, tj.value("value", true)});
+      if (auto tg = TextOf(tj, "trigger"); !tg.empty()) t.conditions.push_back({true, tg, true});
+      if (auto bn = TextOf(tj, "bool"); !bn.empty()) t.conditions.push_back({false, bn, tj.value("value", true)});
       // A transition needs a condition: one without would fire on every frame.
       if (t.conditions.empty()) return fail("the transition to \"" + t.to + "\" has no trigger or bool");
       c->transitions.push_back(std::move(t));
@@ -151,7 +153,7 @@ void Animator::SetAlphaHandler(std::function<void(GameObject&, float)> handler) 
 void Animator::Deserialize(const Json& j) {
   speed = Number(j, "speed", speed);
   useUnscaledTime = j.value("unscaledTime", useUnscaledTime);
-  if (auto path = Text(j, "controller"); !path.empty()) SetController(Resources::Load<AnimatorController>(path));
+  if (auto path = TextOf(j, "controller"); !path.empty()) SetController(Resources::Load<AnimatorController>(path));
 }
 
 void Animator::SetController(std::shared_ptr<AnimatorController> c) {
@@ -359,8 +361,12 @@ void Animator::ApplyPose() {
     const PoseCurves& p = target.curves;
     if (p.position) {
       Vector3 v = p.position->Evaluate(t);
-      if (p.position->dims < 3) v.z = tr->localPosition().z;
-      tr->SetLocalPosition(v);
+      if (auto* rt = dynamic_cast<RectTransform*>(tr); rt && p.position->dims < 3) {
+        rt->SetAnchoredPosition({v.x, v.y});  // UI positions count from the anchors
+      } else {
+        if (p.position->dims < 3) v.z = tr->localPosition().z;
+        tr->SetLocalPosition(v);
+      }
     }
     if (p.scale) tr->SetLocalScale(p.scale->Evaluate(t));
     if (p.rotation) {
@@ -368,7 +374,18 @@ void Animator::ApplyPose() {
       e.z = p.rotation->Evaluate(t).x;
       tr->SetLocalEulerAngles(e);
     }
-    if (p.alpha && AlphaHandler()) AlphaHandler()(*tr->gameObject, p.alpha->Evaluate(t).x);
+    if (p.alpha) {
+      float a = p.alpha->Evaluate(t).x;
+      if (AlphaHandler()) {
+        AlphaHandler()(*tr->gameObject, a);
+      } else if (auto* g = tr->gameObject->GetComponent<CanvasGroup>()) {
+        g->alpha = a;
+      } else if (auto* gr = tr->gameObject->GetComponent<Graphic>()) {
+        gr->SetAlpha(a);
+      } else if (auto* sr = tr->gameObject->GetComponent<SpriteRenderer>()) {
+        sr->color.a = a;
+      }
+    }
   }
 }
 

@@ -124,7 +124,8 @@ class Animator : public Component {
   ~Animator() override;
   Animator();
 
-  // Sets the alpha an "alpha" curve asks for (the UI supplies it: images, canvas groups).
+  // An "alpha" curve sets the object's canvas group, else its graphic, else its sprite
+  // renderer; a handler set here takes over.
   static void SetAlphaHandler(std::function<void(GameObject&, float)> handler);
 
   // One frame of animation (the engine calls it in its animation phase).

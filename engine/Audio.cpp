@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/Engine.h"
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -28,7 +29,7 @@ uint16_t U16(std::string_view b, size_t at) {
 
 struct AudioInit {
   AudioInit() {
-    ComponentRegistry::Register<AudioSource>("AudioSource");
+    Engine::AddResetHandler([] { HeadlessAudio().Clear(); });
     Resources::RegisterKind(typeid(AudioClip), {".wav"},
                             [](const std::string& file, const std::string& path) -> std::shared_ptr<Asset> {
                               auto bytes = FileSystem::ReadFile(file);

@@ -22,6 +22,7 @@ void AddBuiltinComponents(std::map<std::string, ComponentRegistry::Factory>& f) 
   f["ParticleSystem"] = [] { return std::unique_ptr<Component>(new ParticleSystem()); };
   f["SkeletonAnimation"] = [] { return std::unique_ptr<Component>(new SkeletonAnimation()); };
   f["SkeletonGraphic"] = [] { return std::unique_ptr<Component>(new SkeletonGraphic()); };
+  f["SkinnedGraphic"] = [] { return std::unique_ptr<Component>(new SkinnedGraphic()); };
   f["CircleCollider2D"] = [] { return std::unique_ptr<Component>(new CircleCollider2D()); };
   AddUIComponents(f);  // "RectTransform", "Canvas", "Image", "Button", ...
 }

@@ -22,7 +22,14 @@ BridgeState& B() {
   return b;
 }
 struct PostedInit {
-  PostedInit() { Engine::AddSystem(EnginePhase::Input, [] { HostBridge::DeliverPosted(); }); }
+  PostedInit() {
+    Engine::AddSystem(EnginePhase::Input, [] { HostBridge::DeliverPosted(); });
+    Engine::AddResetHandler([] {
+      HostBridge::Unbind();
+      std::lock_guard<std::mutex> lock(B().postedLock);
+      B().posted.clear();
+    });
+  }
 } g_postedInit;
 }  // namespace
 

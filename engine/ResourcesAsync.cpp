@@ -15,7 +15,13 @@ AsyncState& A() {
   return a;
 }
 struct AsyncInit {
-  AsyncInit() { Engine::AddSystem(EnginePhase::Input, [] { Resources::PollAsync(); }); }
+  AsyncInit() {
+    Engine::AddSystem(EnginePhase::Input, [] { Resources::PollAsync(); });
+    Engine::AddResetHandler([] {
+      Resources::CancelAsyncLoads();
+      Resources::SetAsyncLatencyFrames(1);
+    });
+  }
 } g_asyncInit;
 }  // namespace
 

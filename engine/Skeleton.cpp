@@ -114,10 +114,27 @@ void SkeletonAnimation::Deserialize(const Json& j) {
     SetSkeletonData(Resources::Load<SkeletonData>(it->get<std::string>()));
 }
 
+bool SkinnedGraphic::Fill(DrawCommand& cmd) {
+  if (!sprite) return false;
+  cmd.kind = DrawCommand::Kind::Sprite;
+  cmd.sprite = sprite;
+  cmd.position = transform->TransformPoint({poseOffset.x, poseOffset.y, 0});
+  cmd.scale = {cmd.scale.x * poseScale.x, cmd.scale.y * poseScale.y};
+  cmd.rotation += poseRotation;
+  cmd.color.a *= poseAlpha;
+  return true;
+}
+
 void SkeletonAnimation::Awake() {
-  auto* r = gameObject->GetComponent<SkinnedSpriteRenderer>();
-  if (!r) r = gameObject->AddComponent<SkinnedSpriteRenderer>();
-  renderer_ = r;
+  if (dynamic_cast<SkeletonGraphic*>(this)) {
+    auto* g = gameObject->GetComponent<SkinnedGraphic>();
+    if (!g) g = gameObject->AddComponent<SkinnedGraphic>();
+    graphic_ = g;
+  } else {
+    auto* r = gameObject->GetComponent<SkinnedSpriteRenderer>();
+    if (!r) r = gameObject->AddComponent<SkinnedSpriteRenderer>();
+    renderer_ = r;
+  }
   if (data_ && !startAnimation_.empty()) SetAnimation(0, startAnimation_, startLoop_);
   ApplyPose();
 }
@@ -290,9 +307,10 @@ void SkeletonAnimation::Tick(float dt) {
 
 void SkeletonAnimation::ApplyPose() {
   SkinnedSpriteRenderer* r = renderer_.get();
-  if (!r) return;
+  SkinnedGraphic* g = graphic_.get();
+  if (!r && !g) return;
   const SkeletonData::Skin* skin = data_ ? data_->FindSkin(skin_) : nullptr;
-  r->sprite = skin ? data_->SpriteOf(*skin) : nullptr;
+  auto sprite = skin ? data_->SpriteOf(*skin) : nullptr;
   Vector2 offset = skin ? skin->offset : Vector2{};
   Vector2 scale = skin ? Vector2{skin->scale, skin->scale} : Vector2{1, 1};
   float rotation = 0, alpha = 1;
@@ -317,10 +335,16 @@ void SkeletonAnimation::ApplyPose() {
     if (c.rotation) rotation = c.rotation->Evaluate(at).x;
     if (c.alpha) alpha = c.alpha->Evaluate(at).x;
   }
-  r->poseOffset = offset;
-  r->poseScale = scale;
-  r->poseRotation = rotation;
-  r->poseAlpha = alpha;
+  auto set = [&](auto* target) {
+    if (!target) return;
+    target->sprite = sprite;
+    target->poseOffset = offset;
+    target->poseScale = scale;
+    target->poseRotation = rotation;
+    target->poseAlpha = alpha;
+  };
+  set(r);
+  set(g);
 }
 
 }  // namespace engine

@@ -29,10 +29,25 @@
 #include "engine/GameObject.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"
+#include "engine/UI.h"
 
 namespace engine {
 
 class SkinnedSpriteRenderer;
+
+// The UI picture of a skeleton: drawn in its canvas's order like an image filling its
+// rectangle, with the animation's pose on top (offset in canvas units).
+class SkinnedGraphic : public Graphic {
+ public:
+  std::shared_ptr<const Sprite> sprite;
+  Vector2 poseOffset;
+  Vector2 poseScale{1, 1};
+  float poseRotation = 0;
+  float poseAlpha = 1;
+
+ protected:
+  bool Fill(DrawCommand& cmd) override;
+};
 
 class SkeletonData : public Asset {
  public:
@@ -99,8 +114,10 @@ class SkeletonAnimation : public Component {
   int AddCompleteListener(TrackEntry::Callback fn);
   void RemoveCompleteListener(int id);
 
-  // The renderer that shows the skin (added in Awake when the object has none).
+  // What shows the skin, added in Awake when the object has none: a SkinnedSpriteRenderer,
+  // or for a SkeletonGraphic a SkinnedGraphic.
   SkinnedSpriteRenderer* renderer() const { return renderer_.get(); }
+  SkinnedGraphic* graphic() const { return graphic_.get(); }
 
   // Properties: "skeletonData" (path), "initialSkin", "animation" and "loop" (played on
   // track 0 at start), "timeScale".
@@ -131,9 +148,10 @@ class SkeletonAnimation : public Component {
   std::map<int, TrackEntry::Callback> listeners_;
   int nextListener_ = 1;
   Ref<SkinnedSpriteRenderer> renderer_;
+  Ref<SkinnedGraphic> graphic_;
 };
 
-// The same under a canvas: UI objects carry it the same way.
+// The same under a canvas: it shows its skin through a SkinnedGraphic.
 class SkeletonGraphic : public SkeletonAnimation {};
 
 }  // namespace engine
