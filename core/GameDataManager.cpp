@@ -17,7 +17,7 @@ void EnsureFrameEndFlush() {
   if (added) return;
   added = true;
   engine::Engine::AddSystem(engine::EnginePhase::FrameEnd, [] {
-    if (GameDataManager* m = GameDataManager::Instance()) m->FlushPendingWrite();
+    if (GameDataManager* m = GameDataManager::Instance()) m->FlushRequestedWrite();
   });
 }
 

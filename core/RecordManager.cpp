@@ -141,20 +141,17 @@ void RecordManager::LoadOrCreate() {
 }
 
 bool RecordManager::WriteNow() {
-  writePending_ = false;
-  if (!IOHelper::SetData(SaveFileFullPath(), gameData)) {
-    // The record stays in memory; the next save, a pause or the quit tries again.
-    writePending_ = true;
-    return false;
-  }
-  return true;
+  writeRequested_ = false;
+  // On failure the record stays in memory; the next save, a pause or the quit tries again.
+  writeFailed_ = !IOHelper::SetData(SaveFileFullPath(), gameData);
+  return !writeFailed_;
 }
 
 bool RecordManager::SaveData() {
   bool ok = true;
   if (useLocalSaveFile && !saveFileRefused_) {
     if (coalesceWrites_)
-      writePending_ = true;
+      writeRequested_ = true;
     else
       ok = WriteNow();
   }
@@ -163,7 +160,12 @@ bool RecordManager::SaveData() {
 }
 
 bool RecordManager::FlushPendingWrite() {
-  if (!writePending_ || !useLocalSaveFile || saveFileRefused_) return true;
+  if (!writePending() || !useLocalSaveFile || saveFileRefused_) return true;
+  return WriteNow();
+}
+
+bool RecordManager::FlushRequestedWrite() {
+  if (!writeRequested_ || !useLocalSaveFile || saveFileRefused_) return !writeFailed_;
   return WriteNow();
 }
 

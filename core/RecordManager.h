@@ -69,9 +69,13 @@ class RecordManager {
   // coalesced, the write waits for FlushPendingWrite (once a frame).
   bool SaveData();
   void SetCoalesceWrites(bool on) { coalesceWrites_ = on; }
-  bool writePending() const { return writePending_; }
+  bool writePending() const { return writeRequested_ || writeFailed_; }
   // Writes a record left waiting by SaveData or by a failed write; true when nothing is left.
   bool FlushPendingWrite();
+  // The once-a-frame write: only what SaveData asked for since the last try, so a disk that
+  // keeps failing is not retried (and logged) every frame; the next change, a pause or the
+  // quit tries again.
+  bool FlushRequestedWrite();
 
   // --- properties: each setter stores, then saves ---
   int CoinCount() const { return gameData.coinCount; }
@@ -143,7 +147,8 @@ class RecordManager {
   bool WriteNow();
 
   bool coalesceWrites_ = false;
-  bool writePending_ = false;
+  bool writeRequested_ = false;
+  bool writeFailed_ = false;
   bool saveFileRefused_ = false;  // a refused key: neither read nor write the file this run
 };
 

@@ -105,3 +105,19 @@ TEST_F(GameDataManagerTest, PendingWriteLandsBeforeASceneChangePauseOrQuit) {
   EXPECT_EQ(OnDisk()->coinCount, 14);
   EXPECT_EQ(GameDataManager::Instance(), nullptr);
 }
+
+TEST_F(GameDataManagerTest, AFailingDiskIsTriedAgainAtTheNextChangeOrPauseNotEveryFrame) {
+  GameDataManager* m = Make();
+  FileSystem::SetFaultHook([this](engine::WriteStep s, const std::string&) {
+    if (s == engine::WriteStep::Open) ++writes;
+    return s != engine::WriteStep::Flush;
+  });
+  m->SetCoinCount(21);
+  Engine::RunFrames(5);
+  EXPECT_EQ(writes, 1);
+  EXPECT_TRUE(m->writePending());
+  FileSystem::SetFaultHook(nullptr);
+  Engine::SendApplicationPause(true);
+  EXPECT_FALSE(m->writePending());
+  EXPECT_EQ(OnDisk()->coinCount, 21);
+}
