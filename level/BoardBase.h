@@ -134,7 +134,7 @@ class BoardBase : public engine::Component {
   int TimeLeft() const { return timeLeft; }
   void SetTimeLeft(int v);  // broadcasts "UI_Refresh"
   int FlyingItem() const { return flyingItem; }
-  void SetFlyingItem(int v);  // 0 or less starts a match pass
+  void SetFlyingItem(int v);  // 0 or less starts a match pass (FindMatches)
   int DestroyingItem();       // drops entries whose piece is gone, then counts
   int DroppingItem();
 
@@ -153,11 +153,15 @@ class BoardBase : public engine::Component {
   std::vector<Node*> GetDiamondNodes(const Node* node, int radius) const;
   std::vector<ItemBase*> GetItems(ItemType t) const;
   int GetItemCountInBoard(const std::vector<ItemType>& types) const;
+  int GetItemCountInBoard(ItemType t) const;  // cells whose piece is exactly of that kind
   bool CanSwap(const ItemBase* item1, const ItemBase* item2) const;
-  // Portal lookups over the tables above.
-  Node* PortalExitOf(const Node* entrance) const;
+  // Portal lookups over the table in use (`multiFromTo` picks the one-to-many table).
+  Node* PortalExitOf(const Node* entrance) const;                // one-to-one table only
+  std::vector<Node*> PortalExitsOf(const Node* entrance) const;  // in list order
   bool IsPortalEntrance(const Node* n) const;
   bool IsPortalExit(const Node* n) const;
+  // The first entrance, in table order, that leads to this exit; null when none does.
+  Node* PortalEntranceOf(const Node* exit) const;
 
   // ---- operations the cells and pieces call; the Board implements them
   virtual void FindMatches() = 0;

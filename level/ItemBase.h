@@ -23,6 +23,9 @@ class BoardBase;
 
 class ItemBase : public engine::Component {
  public:
+  // Registers "ResetDestroying" for the delayed call by name.
+  ItemBase();
+
   // ---- fields, in declaration order (defaults as the game tunes them)
   engine::Ref<Node> node;               // the cell that holds the piece
   engine::Ref<Node> neighborNode;       // swap target chosen during a drag
@@ -129,8 +132,15 @@ class ItemBase : public engine::Component {
   void GenerateColor();
   bool IsOriginRandom() const;
 
-  // Parents the piece to the cell (keeping its world position) and links the two.
+  // Parents the piece to the cell (keeping its world position) and links the two. The old
+  // cell lets go only while it still holds this piece: by then it may hold a successor.
   void AttachTo(Node* n);
+
+  // Clears the destruction marks and takes the piece out of the board's rainbow-effect
+  // table. Also callable by name ("ResetDestroying").
+  void ResetDestroying();
+  // The same after `delay` seconds, by name: a lock or oil that took the hit (0.25 s).
+  void ResetDestroyingDelay(float delay);
 
   // ---- behaviour the cell asks for; the Item implements it
   virtual void SetSpineSprite() = 0;

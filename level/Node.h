@@ -1,8 +1,6 @@
 #pragma once
 // One cell of the playing grid: its place, tile, overlays and piece; neighbour and storage
 // queries, hits on its layers, piece creation, per-cell match finding and refill routing.
-#include <memory>
-#include <optional>
 #include <vector>
 
 #include "core/ItemType.h"
@@ -67,23 +65,27 @@ class Node : public engine::Component {
   ItemBase* SpawnItemByList(const std::vector<ItemType>& kinds);
   ItemBase* SpawnItem();
 
-  // ---- match finding. Results live in this cell's containers until its next search;
-  // nullptr stands for "nothing".
+  // ---- match finding. Every search returns a new list; an empty list stands for "nothing".
+  // Runs start with this cell's piece, then the pieces towards the left (or up), nearest
+  // first, then those towards the right (or down).
   using ItemList = std::vector<ItemBase*>;
-  const ItemList* FindMatches(FindDirection direction, int n);
-  const ItemList& FindMatchesRow(bool flag = false);
-  const ItemList& FindMatchesColumn();
-  const ItemList& FindMatchesLeft();
-  const ItemList& FindMatchesRight();
-  const ItemList& FindMatchesUp();
-  const ItemList& FindMatchesDown();
-  const ItemList& FindMatchesRowNormal();
-  const ItemList& FindMatchesColumnNormal();
-  const ItemList* GetMatchesSame();
-  const ItemList& GetMatchesBomb();
-  const ItemList* GetMatchesColRow();
-  // A new list each time.
-  std::optional<ItemList> GetMatchesNormal();
+  ItemList FindMatches(FindDirection direction, int n);
+  ItemList FindMatchesRow(bool flag = false);
+  ItemList FindMatchesColumn();
+  ItemList FindMatchesLeft();
+  ItemList FindMatchesRight();
+  ItemList FindMatchesUp();
+  ItemList FindMatchesDown();
+  ItemList FindMatchesRowNormal();
+  ItemList FindMatchesColumnNormal();
+  ItemList FindMatchesLeftNormal();
+  ItemList FindMatchesRightNormal();
+  ItemList FindMatchesUpNormal();
+  ItemList FindMatchesDownNormal();
+  ItemList GetMatchesSame();
+  ItemList GetMatchesBomb();
+  ItemList GetMatchesColRow();
+  ItemList GetMatchesNormal();
   bool CanGoToMatching() const;
   bool ColorEquals(const Node* other) const;
   void SetCombineType(engine::Vector3 direction);
@@ -98,10 +100,11 @@ class Node : public engine::Component {
   bool CanGenerateNewItem() const;
   Node* GetSpawnerNode();
 
-  // The match containers (the flood table, the run lists, the group lists and their sets).
  private:
-  struct Containers;
-  std::shared_ptr<Containers> c_;
+  // Piece creation helpers.
+  ItemBase* AdoptPiece(engine::GameObject* go, ItemType kind, int color);
+  ItemBase* MakeSpinePiece(ItemType kind, int color);
+  ItemBase* ChosenCookie();
 };
 
 }  // namespace game

@@ -10,20 +10,25 @@ namespace game {
 
 class Node;
 
+// Overlay templates may give the level as {"type": "Jelly", "level": 2}; the board sets it
+// from the level data either way.
 class Jelly : public engine::Component {
  public:
   JellyType type = JellyType::None;
   engine::Ref<Node> node;
+  void Deserialize(const engine::Json& j) override;
 };
 
 class Lock : public engine::Component {
  public:
   LockType type = LockType::None;
+  void Deserialize(const engine::Json& j) override;
 };
 
 class Oil : public engine::Component {
  public:
   OilType type = OilType::None;
+  void Deserialize(const engine::Json& j) override;
 };
 
 // Marks a cell covered with footcloth.
@@ -58,7 +63,7 @@ struct TweenPunchStruct {
 };
 
 // Registers the overlay components for templates ("Jelly", "Lock", "Oil", "Footcloth",
-// "MovableOil", "Tile", "Node").
+// "MovableOil", "Tile", "Node"). Safe to call more than once.
 void RegisterLevelComponents();
 
 }  // namespace game

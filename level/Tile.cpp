@@ -1,0 +1,7 @@
+#include "level/Tile.h"
+
+namespace game {
+
+void Tile::SetBoard() {}
+
+}  // namespace game
