@@ -286,3 +286,30 @@ TEST_F(SaveFileTest, TextThatIsNotUtf8IsReplacedRatherThanLosingTheWrite) {
   ASSERT_TRUE(d);
   EXPECT_EQ(d->dictPlayerIdAndImage->at("bad\xef\xbf\xbd id"), 2);
 }
+
+// A file written by an earlier build: the key, the cipher and the field names must keep
+// reading it, or every player's progress is lost with the update.
+TEST_F(SaveFileTest, FileOfAnEarlierBuildStillReads) {
+  auto text = FileSystem::ReadFile(std::string(MATCH3_TEST_DATA) + "/core/data/GameData.sav");
+  ASSERT_TRUE(text);
+  SaveReadResult r = IOHelper::ReadText(*text, IOHelper::kDefaultKey);
+  ASSERT_EQ(r.status, SaveReadStatus::Ok) << r.detail;
+  const GameData& d = *r.data;
+  EXPECT_EQ(d.coinCount, 4321);
+  EXPECT_EQ(d.levelProgress, 17);
+  EXPECT_EQ(d.gameBeforeItemRainbow, 7);
+  EXPECT_TRUE(d.removeAds);
+  EXPECT_EQ(d.totalPayMoney, 4.99f);
+  EXPECT_EQ(d.lifeAmount, 3);
+  EXPECT_EQ(d.lastLifeDownTime, "2026-12-26 09:00:00");
+  EXPECT_FALSE(d.lastRunGameDate);
+  EXPECT_EQ(d.dailyRewardDays, 6);
+  EXPECT_EQ(d.levelStarList, (std::vector<int>{3, 2, 3}));
+  EXPECT_EQ(d.dictPlayerIdAndImage->at("g1001"), 4);
+  EXPECT_EQ(d.playerLevelTaskDatas->at(0), PlayerLevelTaskData(20, true));
+  EXPECT_EQ(d.playerStarTaskData, (PlayerStarTaskData{8, false}));
+  const VideoADData& gift = d.dictVideoDatas->at(VideoADPosition::Gift);
+  EXPECT_EQ(gift.playTimesToday, 9);
+  EXPECT_EQ(gift.lastWatchTime, "2026-12-26 08:59:00");
+  EXPECT_EQ(d.dictVideoDatas->size(), 1u);
+}
