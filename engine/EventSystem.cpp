@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
+#include "engine/UIIndex.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -30,27 +31,45 @@ struct Hit {
   int index;
 };
 
-void Collect(const Transform* t, Canvas* sorting, Vector2 screen, int cameraDepth, int& index, std::vector<Hit>& out) {
+// One walk down a root canvas; what decides a whole subtree (a group that lets rays through,
+// a mask the point lies outside) is decided once, on the way down.
+void Collect(const ui_detail::Index& ix, const Transform* t, Canvas* sorting, bool blocked, Vector3 world,
+             int cameraDepth, int& index, std::vector<Hit>& out) {
   GameObject* go = t->gameObject;
   if (!go->activeSelf() || go->destroyPending()) return;
-  if (Canvas* c = go->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting && !c->isRootCanvas()) sorting = c;
-  for (auto& comp : go->components()) {
-    auto* g = dynamic_cast<Graphic*>(comp.get());
-    if (!g || !g->enabled() || g->destroyPending() || !g->raycastTarget) continue;
-    int my = index++;
-    if (!CanvasGroup::RaycastsAllowed(t) || !g->ContainsScreenPoint(screen)) continue;
-    Hit h;
-    h.r.gameObject = go;
-    h.r.graphic = g;
-    h.r.canvas = sorting;
-    h.r.worldPosition = g->canvas() ? g->canvas()->ScreenToWorld(screen) : Vector3{screen.x, screen.y, 0};
-    h.cameraDepth = cameraDepth;
-    h.layer = sorting->sortingLayerID();
-    h.order = sorting->sortingOrder;
-    h.index = my;
-    out.push_back(h);
+  const ui_detail::NodeInfo* n = ix.Find(go);
+  auto* rt = dynamic_cast<const RectTransform*>(t);
+  if (n) {
+    if (n->canvas && n->canvas->overrideSorting && !n->canvas->isRootCanvas()) sorting = n->canvas;
+    for (CanvasGroup* g : n->groups) blocked = g->ignoreParentGroups ? !g->blocksRaycasts : (blocked || !g->blocksRaycasts);
+    bool inside = false, insideKnown = false;
+    auto Inside = [&] {
+      if (!insideKnown) {
+        Vector3 local = rt->InverseTransformPoint(world);
+        inside = rt->rect().Contains({local.x, local.y});
+        insideKnown = true;
+      }
+      return inside;
+    };
+    for (Graphic* g : n->graphics) {
+      if (!g->raycastTarget) continue;
+      int my = index++;
+      if (!rt || blocked || !Inside()) continue;
+      Hit h;
+      h.r.gameObject = go;
+      h.r.graphic = g;
+      h.r.canvas = sorting;
+      h.r.worldPosition = world;
+      h.cameraDepth = cameraDepth;
+      h.layer = sorting->sortingLayerID();
+      h.order = sorting->sortingOrder;
+      h.index = my;
+      out.push_back(h);
+    }
+    // Nothing below a mask is hit outside it.
+    if (n->masks && rt && !Inside()) return;
   }
-  for (const Transform* ch : t->children()) Collect(ch, sorting, screen, cameraDepth, index, out);
+  for (const Transform* ch : t->children()) Collect(ix, ch, sorting, blocked, world, cameraDepth, index, out);
 }
 
 template <class I>
@@ -185,11 +204,11 @@ void Up(PointerEventData& d, Vector2 p, bool touch) {
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
   std::vector<Hit> hits;
   int index = 0;
-  for (Canvas* c : GameObject::FindObjectsOfType<Canvas>()) {
-    if (!c->enabled() || !c->isRootCanvas()) continue;
+  ui_detail::Index ix;
+  for (Canvas* c : ix.roots) {
     c->Refresh();
     Camera* cam = c->camera();
-    Collect(c->transform, c, screen, cam ? cam->depth : 0, index, hits);
+    Collect(ix, c->transform, c, false, c->ScreenToWorld(screen), cam ? cam->depth : 0, index, hits);
   }
   std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
     if (a.cameraDepth != b.cameraDepth) return a.cameraDepth > b.cameraDepth;

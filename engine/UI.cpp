@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/UIIndex.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -42,9 +43,10 @@ T* EnabledOn(const GameObject* go) {
   return nullptr;
 }
 
-// World rectangle (axis-aligned) of a rect transform.
+// World rectangle (axis-aligned) of a rect transform, as it stands (no canvas refresh).
 Rect WorldBox(const RectTransform* rt) {
-  auto c = rt->GetWorldCorners();
+  auto c = rt->GetLocalCorners();
+  for (auto& v : c) v = rt->TransformPoint(v);
   float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
   for (auto& v : c) {
     x0 = std::min(x0, v.x);
@@ -77,26 +79,36 @@ bool ClipOf(const Transform* t, Rect& clip) {
   return any;
 }
 
-// Hierarchy order of graphics, given once per frame before the first draw.
+// Once a frame, before the first draw, one walk down every root canvas gives each graphic
+// its hierarchy order, sorting canvas, camera, clip and group alpha.
 int g_passFrame = -1;
 int g_orderCounter = 0;
-std::map<const Graphic*, int> g_order;
 
-void AssignOrder(const Transform* t) {
-  if (!t->gameObject->activeSelf()) return;
-  for (auto& c : t->gameObject->components())
-    if (auto* g = dynamic_cast<const Graphic*>(c.get())) g_order[g] = g_orderCounter++;
-  for (const Transform* ch : t->children()) AssignOrder(ch);
+void Walk(const ui_detail::Index& ix, const Transform* t, Canvas* sorting, const Camera* cam, bool clipped, Rect clip,
+          float alpha) {
+  const GameObject* go = t->gameObject;
+  if (!go->activeSelf() || go->destroyPending()) return;
+  if (const ui_detail::NodeInfo* n = ix.Find(go)) {
+    if (n->canvas && n->canvas->overrideSorting && !n->canvas->isRootCanvas()) sorting = n->canvas;
+    for (CanvasGroup* g : n->groups) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+    for (Graphic* g : n->graphics)
+      g->pass_ = {g_passFrame, g_orderCounter++, sorting, cam, clipped, clip, alpha, n->hidesGraphic};
+    if (auto* rt = dynamic_cast<const RectTransform*>(t); rt && n->masks) {
+      Rect box = WorldBox(rt);
+      clip = clipped ? Intersect(clip, box) : box;
+      clipped = true;
+    }
+  }
+  for (const Transform* ch : t->children()) Walk(ix, ch, sorting, cam, clipped, clip, alpha);
 }
 
 void PrepareDraw() {
   if (g_passFrame == Time::frameCount) return;
   g_passFrame = Time::frameCount;
   Canvas::ForceUpdateCanvases();
-  g_order.clear();
   g_orderCounter = 0;
-  for (Canvas* c : GameObject::FindObjectsOfType<Canvas>())
-    if (c->enabled() && c->isRootCanvas()) AssignOrder(c->transform);
+  ui_detail::Index ix;
+  for (Canvas* c : ix.roots) Walk(ix, c->transform, c, c->camera(), false, {}, 1);
 }
 
 struct UISystemInit {
@@ -105,13 +117,48 @@ struct UISystemInit {
       Canvas::ForceUpdateCanvases();
       EventSystem::Process();
     });
-    Engine::AddResetHandler([] { EventSystem::Reset(); });
+    Engine::AddResetHandler([] {
+      EventSystem::Reset();
+      g_passFrame = -1;
+    });
   }
 } g_uiSystemInit;
 
 }  // namespace
 
+// ------------------------------------------------------------------ index
+
+ui_detail::Index::Index() {
+  for (Canvas* c : Members<Canvas>())
+    if (c->enabled()) nodes_[c->gameObject].canvas = c;
+  for (CanvasGroup* g : Members<CanvasGroup>())
+    if (g->enabled()) nodes_[g->gameObject].groups.push_back(g);
+  for (Mask* m : Members<Mask>())
+    if (m->enabled()) {
+      nodes_[m->gameObject].masks = true;
+      if (!m->showMaskGraphic) nodes_[m->gameObject].hidesGraphic = true;
+    }
+  for (RectMask2D* m : Members<RectMask2D>())
+    if (m->enabled()) nodes_[m->gameObject].masks = true;
+  for (Graphic* g : Members<Graphic>())
+    if (g->enabled()) nodes_[g->gameObject].graphics.push_back(g);
+  for (Canvas* c : Members<Canvas>())
+    if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
+}
+
+Canvas::Canvas() { ui_detail::Register(this); }
+CanvasGroup::CanvasGroup() { ui_detail::Register(this); }
+Graphic::Graphic() { ui_detail::Register(this); }
+Mask::Mask() { ui_detail::Register(this); }
+RectMask2D::RectMask2D() { ui_detail::Register(this); }
+
 // ------------------------------------------------------------------ Canvas
+
+std::vector<Canvas*> Canvas::allCanvases() {
+  auto all = ui_detail::Members<Canvas>();
+  std::erase_if(all, [](Canvas* c) { return !c->isActiveAndEnabled(); });
+  return all;
+}
 
 Canvas* Canvas::Of(const Transform* t) {
   for (const Transform* p = t; p; p = p->parent())
@@ -143,7 +190,16 @@ Camera* Canvas::camera() {
     if (GameObject* go = GameObject::Find(worldCameraName)) worldCamera = go->GetComponent<Camera>();
   }
   if (Camera* c = worldCamera.get(); c && c->isActiveAndEnabled()) return c;
-  return Camera::main();
+  // Looking up the main camera searches every object: a camera found that is marked main and
+  // still active is kept; a fallback camera (none marked main) is looked up again each frame.
+  Camera* m = mainCamera_.get();
+  bool keep = m && m->isActiveAndEnabled() && m->isMain;
+  if (!keep && (mainFrame_ != Time::frameCount || (m && !m->isActiveAndEnabled()) || (!m && mainCamera_.raw()))) {
+    mainFrame_ = Time::frameCount;
+    mainCamera_ = Camera::main();
+    m = mainCamera_.get();
+  }
+  return m;
 }
 
 float Canvas::scaleFactor() const {
@@ -210,8 +266,8 @@ void Canvas::RefreshFor(const Transform* t) {
 }
 
 void Canvas::ForceUpdateCanvases() {
-  for (Canvas* c : GameObject::FindObjectsOfType<Canvas>())
-    if (c->enabled() && c->isRootCanvas()) c->Refresh();
+  for (Canvas* c : allCanvases())
+    if (c->isRootCanvas()) c->Refresh();
   LayoutGroup::RebuildAll();
 }
 
@@ -240,34 +296,50 @@ void Canvas::Deserialize(const Json& j) {
 
 // ------------------------------------------------------------------ CanvasGroup
 
+namespace {
+// The enabled groups on and above a transform, nearest first. Read from the list of groups
+// rather than by casting the components of every object above.
+std::vector<CanvasGroup*> GroupsAbove(const Transform* t) {
+  std::vector<std::pair<int, CanvasGroup*>> found;
+  for (auto& r : ui_detail::Registry<CanvasGroup>()) {
+    CanvasGroup* g = r.get();
+    if (!g || !g->gameObject || !g->enabled() || g->destroyPending()) continue;
+    int d = 0;
+    for (const Transform* p = t; p; p = p->parent(), ++d)
+      if (p == g->transform) {
+        found.push_back({d, g});
+        break;
+      }
+  }
+  std::stable_sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  std::vector<CanvasGroup*> out;
+  for (auto& f : found) out.push_back(f.second);
+  return out;
+}
+}  // namespace
+
 float CanvasGroup::AlphaFor(const Transform* t) {
   float a = 1;
-  for (const Transform* p = t; p; p = p->parent())
-    for (auto& c : p->gameObject->components())
-      if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled() && !g->destroyPending()) {
-        a *= g->alpha;
-        if (g->ignoreParentGroups) return a;
-      }
+  for (CanvasGroup* g : GroupsAbove(t)) {
+    a *= g->alpha;
+    if (g->ignoreParentGroups) break;
+  }
   return a;
 }
 
 bool CanvasGroup::RaycastsAllowed(const Transform* t) {
-  for (const Transform* p = t; p; p = p->parent())
-    for (auto& c : p->gameObject->components())
-      if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled() && !g->destroyPending()) {
-        if (!g->blocksRaycasts) return false;
-        if (g->ignoreParentGroups) return true;
-      }
+  for (CanvasGroup* g : GroupsAbove(t)) {
+    if (!g->blocksRaycasts) return false;
+    if (g->ignoreParentGroups) break;
+  }
   return true;
 }
 
 bool CanvasGroup::InteractionAllowed(const Transform* t) {
-  for (const Transform* p = t; p; p = p->parent())
-    for (auto& c : p->gameObject->components())
-      if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled() && !g->destroyPending()) {
-        if (!g->interactable) return false;
-        if (g->ignoreParentGroups) return true;
-      }
+  for (CanvasGroup* g : GroupsAbove(t)) {
+    if (!g->interactable) return false;
+    if (g->ignoreParentGroups) break;
+  }
   return true;
 }
 
@@ -290,11 +362,15 @@ Color Graphic::drawnColor() const {
 }
 
 bool Graphic::ContainsScreenPoint(Vector2 screen) const {
-  RectTransform* rt = rectTransform();
   Canvas* cv = canvas();
-  if (!rt || !cv) return false;
+  if (!cv) return false;
   Canvas::RefreshFor(transform);
-  Vector3 w = cv->ScreenToWorld(screen);
+  return ContainsWorldPoint(cv->ScreenToWorld(screen));
+}
+
+bool Graphic::ContainsWorldPoint(Vector3 w) const {
+  RectTransform* rt = rectTransform();
+  if (!rt) return false;
   Vector3 local = rt->InverseTransformPoint(w);
   if (!rt->rect().Contains({local.x, local.y})) return false;
   Rect clip;
@@ -303,12 +379,24 @@ bool Graphic::ContainsScreenPoint(Vector2 screen) const {
 }
 
 void Graphic::Submit(std::vector<DrawCommand>& out) {
-  Canvas* cv = canvas();
   RectTransform* rt = rectTransform();
-  if (!cv || !rt) return;
+  if (!rt) return;
   PrepareDraw();
-  if (Mask* m = EnabledOn<Mask>(gameObject); m && !m->showMaskGraphic) return;
-  Canvas* sc = cv->sortingCanvas();
+  if (pass_.frame != g_passFrame) {
+    // Not met by this frame's pass (made during the draw, or under no canvas): the slow way.
+    Canvas* cv = canvas();
+    if (!cv) return;
+    pass_.sorting = cv->sortingCanvas();
+    pass_.camera = cv->camera();
+    pass_.order = g_orderCounter++;
+    pass_.clipped = ClipOf(transform, pass_.clip);
+    pass_.alpha = CanvasGroup::AlphaFor(transform);
+    Mask* m = EnabledOn<Mask>(gameObject);
+    pass_.hidden = m && !m->showMaskGraphic;
+    pass_.frame = g_passFrame;
+  }
+  if (pass_.hidden) return;
+  Canvas* sc = pass_.sorting;
   DrawCommand cmd;
   cmd.position = transform->position();
   Rect r = rt->rect();
@@ -317,17 +405,20 @@ void Graphic::Submit(std::vector<DrawCommand>& out) {
   Vector3 ls = transform->lossyScale();
   cmd.scale = {ls.x, ls.y};
   cmd.rotation = transform->eulerAngles().z;
-  cmd.color = drawnColor();
+  cmd.color = Mul(color, tint);
+  cmd.color.a *= pass_.alpha;
   cmd.sortingLayer = sc->sortingLayerID();
   cmd.sortingOrder = sc->sortingOrder;
-  auto it = g_order.find(this);
-  cmd.subOrder = it == g_order.end() ? g_orderCounter : it->second;
-  cmd.clipped = ClipOf(transform, cmd.clip);
+  cmd.subOrder = pass_.order;
+  cmd.clipped = pass_.clipped;
+  cmd.clip = pass_.clip;
   if (!Fill(cmd)) return;
   out.push_back(std::move(cmd));
 }
 
 const Camera* Graphic::drawingCamera() const {
+  PrepareDraw();
+  if (pass_.frame == g_passFrame) return pass_.camera;
   Canvas* cv = canvas();
   return cv ? cv->camera() : nullptr;
 }

@@ -65,6 +65,7 @@ class UIEvent {
 
 class Canvas : public UIBehaviour {
  public:
+  Canvas();
   enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
   RenderMode renderMode = RenderMode::ScreenSpaceCamera;
   // The camera that shows the canvas; none means Camera::main(). A template names it by object.
@@ -102,6 +103,8 @@ class Canvas : public UIBehaviour {
   static void ForceUpdateCanvases();
   // The canvas nearest above (or on) a transform.
   static Canvas* Of(const Transform* t);
+  // Active and enabled canvases, in the order they were made.
+  static std::vector<Canvas*> allCanvases();
 
   void Awake() override;
   void OnEnable() override;
@@ -118,11 +121,14 @@ class Canvas : public UIBehaviour {
     bool valid = false;
   } fit_;
   int cameraLookupFrame_ = -1;  // a named camera not found is looked for once a frame
+  Ref<Camera> mainCamera_;
+  int mainFrame_ = -1;
 };
 
 // Alpha and input for a whole subtree.
 class CanvasGroup : public UIBehaviour {
  public:
+  CanvasGroup();
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;
@@ -139,6 +145,7 @@ class CanvasGroup : public UIBehaviour {
 
 class Graphic : public Renderer, public IRectDimensionsHandler {
  public:
+  Graphic();
   Color color = Color::white();
   bool raycastTarget = true;
   // Set by a selectable's colour transition; multiplies the colour when drawn.
@@ -152,11 +159,25 @@ class Graphic : public Renderer, public IRectDimensionsHandler {
   Color drawnColor() const;
   // Is the screen point inside this graphic's rectangle (and inside every mask above it)?
   bool ContainsScreenPoint(Vector2 screen) const;
+  // The same for a world point on the canvas's plane, with the canvas as it stands.
+  bool ContainsWorldPoint(Vector3 world) const;
   void OnRectTransformDimensionsChange() override {}
 
   void Submit(std::vector<DrawCommand>& out) override;
   const Camera* drawingCamera() const override;
   void Deserialize(const Json& j) override;
+
+  // Engine internals: what the frame's draw pass found for this graphic.
+  struct Pass {
+    int frame = -1;
+    int order = 0;
+    Canvas* sorting = nullptr;
+    const Camera* camera = nullptr;
+    bool clipped = false;
+    Rect clip;
+    float alpha = 1;
+    bool hidden = false;  // under its own mask that hides it
+  } pass_;
 
  protected:
   // Fills the kind-specific part of the command; false draws nothing.
@@ -211,9 +232,13 @@ class Text : public Graphic {
 
 // Rectangular clipping of everything below. Mask also clips; its own graphic shows only with
 // showMaskGraphic.
-class RectMask2D : public UIBehaviour {};
+class RectMask2D : public UIBehaviour {
+ public:
+  RectMask2D();
+};
 class Mask : public UIBehaviour {
  public:
+  Mask();
   bool showMaskGraphic = true;
   void Deserialize(const Json& j) override;
 };
@@ -392,6 +417,9 @@ struct RectOffset {
 
 class LayoutElement : public UIBehaviour {
  public:
+  LayoutElement();
+  // The enabled layout element of an object, or none.
+  static LayoutElement* On(const GameObject* go);
   bool ignoreLayout = false;
   float preferredWidth = -1, preferredHeight = -1;
   void Deserialize(const Json& j) override;
@@ -405,6 +433,7 @@ class LayoutGroup : public UIBehaviour {
   virtual void Rebuild() = 0;
   // The size the children need, padding included.
   virtual Vector2 PreferredSize() = 0;
+  void Awake() override;
   void OnEnable() override { Rebuild(); }
   void Deserialize(const Json& j) override;
   // Every active layout group, parents before children.
@@ -469,6 +498,7 @@ class ContentSizeFitter : public UIBehaviour {
   FitMode horizontalFit = FitMode::Unconstrained;
   FitMode verticalFit = FitMode::Unconstrained;
   void Apply();
+  void Awake() override;
   void Deserialize(const Json& j) override;
 };
 

@@ -38,7 +38,34 @@ bool ReadVec2(const Json& j, const char* key, Vector2& out) {
   out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
   return true;
 }
+template <class T>
+std::vector<Ref<T>>& Registry() {
+  static std::vector<Ref<T>> r;
+  return r;
+}
+// Live, active and enabled members of a registry, in the order they were made.
+template <class T>
+std::vector<T*> Live() {
+  auto& r = Registry<T>();
+  std::erase_if(r, [](const Ref<T>& x) { return !x; });
+  std::vector<T*> out;
+  for (auto& x : r)
+    if (T* t = x.get(); t->isActiveAndEnabled() && !t->destroyPending()) out.push_back(t);
+  return out;
+}
 }  // namespace
+
+void LayoutGroup::Awake() { Registry<LayoutGroup>().push_back(this); }
+LayoutElement::LayoutElement() { Registry<LayoutElement>().push_back(this); }
+LayoutElement* LayoutElement::On(const GameObject* go) {
+  // Layout elements are few: a scan of them beats asking every child for one.
+  auto& r = Registry<LayoutElement>();
+  std::erase_if(r, [](const Ref<LayoutElement>& x) { return !x; });
+  for (auto& x : r)
+    if (LayoutElement* le = x.get(); le->gameObject == go && le->enabled() && !le->destroyPending()) return le;
+  return nullptr;
+}
+void ContentSizeFitter::Awake() { Registry<ContentSizeFitter>().push_back(this); }
 
 void LayoutElement::Deserialize(const Json& j) {
   if (!j.is_object()) return;
@@ -52,7 +79,7 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
   for (Transform* c : transform->children()) {
     auto* rc = dynamic_cast<RectTransform*>(c);
     if (!rc || !rc->gameObject->activeSelf() || rc->gameObject->destroyPending()) continue;
-    if (auto* le = rc->gameObject->GetComponent<LayoutElement>(); le && le->enabled() && le->ignoreLayout) continue;
+    if (LayoutElement* le = LayoutElement::On(rc->gameObject); le && le->ignoreLayout) continue;
     out.push_back(rc);
   }
   return out;
@@ -60,7 +87,7 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
 
 Vector2 LayoutGroup::ChildSize(RectTransform* c) {
   Vector2 s = c->size();
-  if (auto* le = c->gameObject->GetComponent<LayoutElement>(); le && le->enabled()) {
+  if (LayoutElement* le = LayoutElement::On(c->gameObject)) {
     if (le->preferredWidth >= 0) s.x = le->preferredWidth;
     if (le->preferredHeight >= 0) s.y = le->preferredHeight;
   }
@@ -85,13 +112,11 @@ void LayoutGroup::Deserialize(const Json& j) {
 }
 
 void LayoutGroup::RebuildAll() {
-  auto fitters = GameObject::FindObjectsOfType<ContentSizeFitter>();
-  std::erase_if(fitters, [](ContentSizeFitter* f) { return !f->enabled(); });
+  auto fitters = Live<ContentSizeFitter>();
   std::stable_sort(fitters.begin(), fitters.end(),
                    [](ContentSizeFitter* a, ContentSizeFitter* b) { return Depth(a->transform) > Depth(b->transform); });
   for (ContentSizeFitter* f : fitters) f->Apply();
-  auto groups = GameObject::FindObjectsOfType<LayoutGroup>();
-  std::erase_if(groups, [](LayoutGroup* g) { return !g->enabled(); });
+  auto groups = Live<LayoutGroup>();
   std::stable_sort(groups.begin(), groups.end(),
                    [](LayoutGroup* a, LayoutGroup* b) { return Depth(a->transform) < Depth(b->transform); });
   for (LayoutGroup* g : groups) RunGuarded("layout", [g] { g->Rebuild(); });
