@@ -124,7 +124,8 @@ void Build() {
   canvas->sortingLayerName = "UI";
   canvas->Refresh();
   Label("Title", canvasGo->transform, {360, 1160}, {680, 100}, "Match-3", 72)->color = {1, 0.9f, 0.4f, 1};
-  Label("Subtitle", canvasGo->transform, {360, 1080}, {680, 50}, "Engine demo: every piece picture", 30);
+  Label("Subtitle", canvasGo->transform, {360, 1080}, {680, 50},
+        "Engine demo: <color=#FDFF56FF>every</color> piece picture", 30);
   auto* ring = Place("Ring", canvasGo->transform, {600, 250}, {120, 120})->gameObject->AddComponent<Image>();
   ring->SetSprite("Textures/ui/ring");
   ring->type = Image::Type::Filled;

@@ -10,6 +10,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/sdl/RichText.h"
 
 namespace engine::sdl {
 namespace {
@@ -208,6 +209,9 @@ void SdlRenderBackend::Present(const std::vector<DrawCommand>& commands) {
     float half = cam->orthographicSize > 1e-6f ? cam->orthographicSize : 1e-6f;
     views_.push_back({cam->depth, View{p.x, p.y, height_ / (2 * half)}});
   }
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  textScale_ = std::clamp(std::min(sx, sy), 0.25f, 4.0f);
   // Letterbox bars stay black; the game area takes the first camera's background.
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipOn_ = false;
@@ -331,34 +335,46 @@ void SdlRenderBackend::DrawPlaceholder(const DrawCommand& c, const View& v) {
 void SdlRenderBackend::DrawText(const DrawCommand& c, const View& v) {
   if (c.text.empty()) return;
   // The font size is in the text's own units, like its rectangle; the scale takes both to
-  // world units.
-  int px = static_cast<int>(std::lround(c.fontSize * std::fabs(c.scale.y) * v.ppu));
+  // world units. Glyphs are made at the window's real pixel size, so a large or HiDPI window
+  // shows sharp text.
+  const float k = textScale_;
+  int px = static_cast<int>(std::lround(c.fontSize * std::fabs(c.scale.y) * v.ppu * k));
   if (px < 1) return;
-  px = std::min(px, 512);
+  px = std::min(px, 1024);
   std::string file = FontFile(c.font);
   float boxW = std::fabs(c.size.x * c.scale.x) * v.ppu, boxH = std::fabs(c.size.y * c.scale.y) * v.ppu;
-  int wrap = boxW >= 1 ? static_cast<int>(boxW) : 0;
+  int wrap = boxW >= 1 ? static_cast<int>(boxW * k) : 0;
   int col = static_cast<int>(c.alignment) % 3;  // 0 left, 1 centre, 2 right
   int row = static_cast<int>(c.alignment) / 3;  // 0 upper, 1 middle, 2 lower
+  const bool rich = HasRichTextTags(c.text);
 
   std::string key = file;
   key += '\x1f';
-  key += std::to_string(px) + '\x1f' + std::to_string(wrap) + '\x1f' + std::to_string(col) + '\x1f' + c.text;
+  key += std::to_string(px) + '\x1f' + std::to_string(wrap) + '\x1f' + std::to_string(col) + '\x1f';
+  if (rich) {
+    // Marked-up spans keep their own colours, so the text's colour is part of the picture.
+    for (float f : {c.color.r, c.color.g, c.color.b}) key += std::to_string(Byte(f)) + ',';
+  }
+  key += c.text;
   auto it = texts_.find(key);
   if (it == texts_.end()) {
     TextEntry e;
-    if (TTF_Font* font = Font(file, px)) {
+    SDL_Surface* s = nullptr;
+    if (rich) {
+      s = RenderRich(c, file, px, col);
+    } else if (TTF_Font* font = Font(file, px)) {
+      TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
       TTF_SetFontWrappedAlign(font, col == 0 ? TTF_WRAPPED_ALIGN_LEFT
                                     : col == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                                : TTF_WRAPPED_ALIGN_RIGHT);
-      SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, c.text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                      static_cast<Uint32>(wrap));
-      if (s) {
-        e.texture = SDL_CreateTextureFromSurface(renderer_, s);
-        e.w = s->w, e.h = s->h;
-        SDL_FreeSurface(s);
-        if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-      }
+      s = TTF_RenderUTF8_Blended_Wrapped(font, c.text.c_str(), SDL_Color{255, 255, 255, 255},
+                                         static_cast<Uint32>(wrap));
+    }
+    if (s) {
+      e.texture = SDL_CreateTextureFromSurface(renderer_, s);
+      e.w = s->w, e.h = s->h;
+      SDL_FreeSurface(s);
+      if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     }
     it = texts_.emplace(key, e).first;
   }
@@ -367,17 +383,74 @@ void SdlRenderBackend::DrawText(const DrawCommand& c, const View& v) {
   if (!e.texture) return;
 
   // The box's top-left corner (unrotated), then the text inside it by the alignment.
+  float w = e.w / k, h = e.h / k;
   float px0 = (c.position.x - v.cx) * v.ppu + width_ / 2.0f;
   float py0 = height_ / 2.0f - (c.position.y - v.cy) * v.ppu;
   float left = px0 - c.pivot.x * boxW, top = py0 - (1 - c.pivot.y) * boxH;
-  float x = col == 0 ? left : col == 1 ? left + (boxW - e.w) / 2 : left + boxW - e.w;
-  float y = row == 0 ? top : row == 1 ? top + (boxH - e.h) / 2 : top + boxH - e.h;
-  SDL_FRect dst{std::round(x), std::round(y), float(e.w), float(e.h)};
+  float x = col == 0 ? left : col == 1 ? left + (boxW - w) / 2 : left + boxW - w;
+  float y = row == 0 ? top : row == 1 ? top + (boxH - h) / 2 : top + boxH - h;
+  SDL_FRect dst{x, y, w, h};
   SDL_FPoint centre{px0 - dst.x, py0 - dst.y};
-  SDL_SetTextureColorMod(e.texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+  if (rich)
+    SDL_SetTextureColorMod(e.texture, 255, 255, 255);
+  else
+    SDL_SetTextureColorMod(e.texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
   SDL_SetTextureAlphaMod(e.texture, Byte(c.color.a));
   SDL_RenderCopyExF(renderer_, e.texture, nullptr, &dst, -c.rotation, &centre, SDL_FLIP_NONE);
   ++drawn_;
+}
+
+SDL_Surface* SdlRenderBackend::RenderRich(const DrawCommand& c, const std::string& file, int px, int col) {
+  struct Piece {
+    SDL_Surface* s;
+    int ascent;
+  };
+  struct Line {
+    std::vector<Piece> pieces;
+    int w = 0, ascent = 0, height = 0;
+  };
+  const float sizeScale = c.fontSize > 0 ? float(px) / float(c.fontSize) : 1.0f;
+  std::vector<Line> lines;
+  for (const auto& spans : ParseRichText(c.text)) {
+    Line line;
+    for (const TextSpan& span : spans) {
+      int spanPx = span.size > 0 ? std::max(1, static_cast<int>(std::lround(span.size * sizeScale))) : px;
+      std::string face = span.bold ? FontFile(c.font + " bold") : file;
+      TTF_Font* font = Font(face, std::min(spanPx, 1024));
+      if (!font) continue;
+      line.ascent = std::max(line.ascent, TTF_FontAscent(font));
+      line.height = std::max(line.height, TTF_FontLineSkip(font));
+      if (span.text.empty()) continue;
+      Color col3 = span.coloured ? span.color : Color{c.color.r, c.color.g, c.color.b, 1};
+      TTF_SetFontStyle(font, span.italic ? TTF_STYLE_ITALIC : TTF_STYLE_NORMAL);
+      SDL_Surface* s = TTF_RenderUTF8_Blended(font, span.text.c_str(),
+                                              SDL_Color{Byte(col3.r), Byte(col3.g), Byte(col3.b), Byte(col3.a)});
+      TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
+      if (!s) continue;
+      line.pieces.push_back({s, TTF_FontAscent(font)});
+      line.w += s->w;
+    }
+    lines.push_back(std::move(line));
+  }
+  int w = 0, h = 0;
+  for (auto& l : lines) w = std::max(w, l.w), h += l.height;
+  SDL_Surface* out = w > 0 && h > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+  if (out) SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 0, 0, 0, 0));
+  int y = 0;
+  for (auto& l : lines) {
+    int x = col == 0 ? 0 : col == 1 ? (w - l.w) / 2 : w - l.w;
+    for (auto& p : l.pieces) {
+      if (out) {
+        SDL_Rect at{x, y + l.ascent - p.ascent, p.s->w, p.s->h};
+        SDL_SetSurfaceBlendMode(p.s, SDL_BLENDMODE_NONE);  // spans never overlap: copy as they are
+        SDL_BlitSurface(p.s, nullptr, out, &at);
+      }
+      x += p.s->w;
+      SDL_FreeSurface(p.s);
+    }
+    y += l.height;
+  }
+  return out;
 }
 
 void SdlRenderBackend::EvictTexts() {

@@ -12,6 +12,7 @@
 #include "engine/Render.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -51,6 +52,8 @@ class SdlRenderBackend : public RenderBackend {
   void DrawQuad(const DrawCommand& c, const View& v);
   void DrawFilled(const DrawCommand& c, const View& v, SDL_Texture* tex);
   void DrawText(const DrawCommand& c, const View& v);
+  // A text with markup, laid out span by span into one surface (null when nothing draws).
+  SDL_Surface* RenderRich(const DrawCommand& c, const std::string& file, int px, int col);
   void DrawPlaceholder(const DrawCommand& c, const View& v);
   void EvictTexts();
 
@@ -61,6 +64,7 @@ class SdlRenderBackend : public RenderBackend {
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // null: missing, logged once
   std::unordered_map<std::string, TextEntry> texts_;
   uint64_t frame_ = 0;
+  float textScale_ = 1;  // output pixels per logical pixel: texts are drawn that sharp
   int drawn_ = 0;
   bool clipOn_ = false;
   int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;

@@ -308,6 +308,28 @@ TEST_F(WindowTest, TextIsDrawnInItsColour) {
   EXPECT_FALSE(Log::Contains("Missing font"));
 }
 
+TEST_F(WindowTest, MarkedUpSpansKeepTheirColour) {
+  Picture pic = Shoot([] {
+    MakeCamera(Color::black());
+    auto* t = GameObject::Create("Text")->AddComponent<Box>();
+    t->cmd.kind = DrawCommand::Kind::Text;
+    t->cmd.text = "<color=#FF0000FF>MM</color>MM";
+    t->cmd.fontSize = 60;
+    t->cmd.size = {400, 100};
+    t->cmd.scale = {0.01f, 0.01f};
+    t->cmd.color = {0, 1, 0, 1};
+  });
+  int red = 0, green = 0;
+  for (int y = 590; y < 690; ++y)
+    for (int x = 160; x < 560; ++x) {
+      Rgba c = pic.At(x, y);
+      if (c.r > 200 && c.g == 0) ++red;
+      if (c.g > 200 && c.r == 0) ++green;
+    }
+  EXPECT_GT(red, 300);
+  EXPECT_GT(green, 300);
+}
+
 TEST_F(WindowTest, MissingTextureIsLoggedOnceAndTheGameGoesOn) {
   auto sprite = std::make_shared<Sprite>();
   sprite->textureFile = dir.file("nothing-here.png");
