@@ -88,6 +88,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
     s.loop = sj.value("loop", false);
     s.speed = std::max(0.0f, Number(sj, "speed", 1));
     s.next = TextOf(sj, "next");
+    s.rest = sj.value("rest", false);
     if (auto ev = sj.find("events"); ev != sj.end() && ev->is_array()) {
       for (auto& ej : *ev) {
         Event e;
@@ -183,6 +184,7 @@ int Animator::IndexOf(const std::string& name) const {
 }
 
 void Animator::Enter(int state, double time, bool fresh) {
+  if (state >= 0 && controller_->states[static_cast<size_t>(state)].rest) RestorePose();
   state_ = state;
   time_ = time;
   overflow_ = 0;
@@ -350,6 +352,51 @@ void Animator::Advance(double dt) {
   }
 }
 
+namespace {
+enum Prop { kPosition, kScale, kRotation, kAlpha };
+
+// The alpha an "alpha" curve drives: the canvas group, else the graphic, else the sprite.
+float* AlphaOf(GameObject& go) {
+  if (auto* g = go.GetComponent<CanvasGroup>()) return &g->alpha;
+  if (auto* gr = go.GetComponent<Graphic>()) return &gr->color.a;
+  if (auto* sr = go.GetComponent<SpriteRenderer>()) return &sr->color.a;
+  return nullptr;
+}
+}  // namespace
+
+void Animator::Capture(const std::string& path, Transform* tr, int prop) {
+  auto key = std::make_pair(path, prop);
+  if (rest_.count(key)) return;
+  Vector3 v;
+  switch (prop) {
+    case kPosition: v = tr->localPosition(); break;
+    case kScale: v = tr->localScale(); break;
+    case kRotation: v = tr->localEulerAngles(); break;
+    default: {
+      float* a = AlphaOf(*tr->gameObject);
+      if (!a || AlphaHandler()) return;  // a handler's alpha cannot be read back
+      v.x = *a;
+    }
+  }
+  rest_[key] = v;
+}
+
+void Animator::RestorePose() {
+  auto rest = std::move(rest_);
+  rest_.clear();
+  for (auto& [key, v] : rest) {
+    Transform* tr = key.first.empty() ? transform : transform->Find(key.first);
+    if (!tr) continue;
+    switch (key.second) {
+      case kPosition: tr->SetLocalPosition(v); break;
+      case kScale: tr->SetLocalScale(v); break;
+      case kRotation: tr->SetLocalEulerAngles(v); break;
+      default:
+        if (float* a = AlphaOf(*tr->gameObject)) *a = v.x;
+    }
+  }
+}
+
 void Animator::ApplyPose() {
   if (state_ < 0) return;
   const auto& s = controller_->states[static_cast<size_t>(state_)];
@@ -360,6 +407,7 @@ void Animator::ApplyPose() {
     if (!tr) continue;
     const PoseCurves& p = target.curves;
     if (p.position) {
+      Capture(target.path, tr, kPosition);
       Vector3 v = p.position->Evaluate(t);
       if (auto* rt = dynamic_cast<RectTransform*>(tr); rt && p.position->dims < 3) {
         rt->SetAnchoredPosition({v.x, v.y});  // UI positions count from the anchors
@@ -368,23 +416,21 @@ void Animator::ApplyPose() {
         tr->SetLocalPosition(v);
       }
     }
-    if (p.scale) tr->SetLocalScale(p.scale->Evaluate(t));
+    if (p.scale) {
+      Capture(target.path, tr, kScale);
+      tr->SetLocalScale(p.scale->Evaluate(t));
+    }
     if (p.rotation) {
+      Capture(target.path, tr, kRotation);
       Vector3 e = tr->localEulerAngles();
       e.z = p.rotation->Evaluate(t).x;
       tr->SetLocalEulerAngles(e);
     }
     if (p.alpha) {
+      Capture(target.path, tr, kAlpha);
       float a = p.alpha->Evaluate(t).x;
-      if (AlphaHandler()) {
-        AlphaHandler()(*tr->gameObject, a);
-      } else if (auto* g = tr->gameObject->GetComponent<CanvasGroup>()) {
-        g->alpha = a;
-      } else if (auto* gr = tr->gameObject->GetComponent<Graphic>()) {
-        gr->SetAlpha(a);
-      } else if (auto* sr = tr->gameObject->GetComponent<SpriteRenderer>()) {
-        sr->color.a = a;
-      }
+      if (AlphaHandler()) AlphaHandler()(*tr->gameObject, a);
+      else if (float* at = AlphaOf(*tr->gameObject)) *at = a;
     }
   }
 }

@@ -5,7 +5,7 @@
 //   {"defaultState": "Idle",
 //    "bools": {"OnComplete": false},                              (starting values)
 //    "states": [
-//      {"name": "Idle", "duration": 1, "loop": true},
+//      {"name": "Idle", "duration": 1, "loop": true, "rest": true},
 //      {"name": "Hide", "duration": 0.5, "next": "Hidden",        (goes on at its end)
 //       "events": [{"method": "OnFrameCloseComplete"},            (no time: at the end)
 //                  {"time": 0.1, "method": "PlayEffect", "arg": "x"}],
@@ -29,6 +29,9 @@
 //    transition for IsInTransition.
 //  - StopPlayback changes nothing: the animator keeps playing.
 //  - Turning the object off and on again starts the default state anew; parameters stay.
+//  - Curves hold their last pose when the next state moves nothing. A state marked
+//    "rest": true puts back, on entry, every property the curves moved (a piece that stops
+//    shaking stands straight again); that is what a rest state is for.
 #include <functional>
 #include <limits>
 #include <map>
@@ -60,6 +63,7 @@ class AnimatorController : public Asset {
     bool loop = false;
     float speed = 1;
     std::string next;
+    bool rest = false;  // entering it puts back what the curves moved
     std::vector<Event> events;  // by time
     std::vector<CurveTarget> curves;
   };
@@ -115,6 +119,8 @@ class Animator : public Component {
   const std::string& currentStateName() const;
   float normalizedTime() const;
   bool IsInTransition() const { return transitionLeft_ > 0; }
+  // Puts back every property the curves moved, as it was before they first moved it.
+  void RestorePose();
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
 
   // Properties: "controller" (path), "speed", "unscaledTime".
@@ -137,6 +143,7 @@ class Animator : public Component {
   void Advance(double dt);
   bool FireEvents(double from, double to, bool includeFrom);  // false when the state changed
   void ApplyPose();
+  void Capture(const std::string& path, Transform* tr, int prop);
   int IndexOf(const std::string& name) const;
 
   std::shared_ptr<AnimatorController> controller_;
@@ -151,6 +158,8 @@ class Animator : public Component {
   bool wasDisabled_ = false;
   std::map<std::string, bool> triggers_;
   std::map<std::string, bool> bools_;
+  // What each moved property was before the first curve touched it.
+  std::map<std::pair<std::string, int>, Vector3> rest_;
 };
 
 }  // namespace engine

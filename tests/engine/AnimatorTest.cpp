@@ -173,3 +173,36 @@ TEST(AnimatorControllerTest, MalformedControllersAreRefusedWithAReason) {
     EXPECT_TRUE(Log::Contains(c.reason));
   }
 }
+
+TEST(AnimatorPoseTest, ARestStatePutsBackWhatTheCurvesMovedAndOtherStatesHoldTheLastPose) {
+  Engine::Reset();
+  auto c = AnimatorController::Parse(R"({"defaultState": "Idle", "states": [
+      {"name": "Idle", "duration": 1, "loop": true, "rest": true},
+      {"name": "HintShake", "duration": 0.4, "loop": true,
+       "curves": {"rotation": [[0, 0], [0.1, 12], [0.3, -12], [0.4, 0]], "scale": [[0, 1], [0.2, 1.1], [0.4, 1]]}},
+      {"name": "Pop", "duration": 0.2, "curves": {"scale": [[0, 1], [0.2, 2]]}},
+      {"name": "Hold", "duration": 1}]})", "col0");
+  ASSERT_NE(c, nullptr);
+  GameObject* piece = GameObject::Create("Item");
+  piece->transform->SetLocalEulerAngles({0, 0, 5});
+  piece->transform->SetLocalScale({0.9f, 0.9f, 1});
+  auto* a = piece->AddComponent<Animator>();
+  a->SetController(c);
+  a->CrossFade("HintShake", 0);
+  Engine::Advance(0.1f);
+  EXPECT_NEAR(piece->transform->localEulerAngles().z, 12, 1e-3);
+  a->CrossFade("Idle", 0);
+  EXPECT_FLOAT_EQ(piece->transform->localEulerAngles().z, 5);
+  EXPECT_FLOAT_EQ(piece->transform->localScale().x, 0.9f);
+  // Idle moves nothing: a tween or the game may scale the piece freely there.
+  piece->transform->SetLocalScale({0.3f, 0.3f, 1});
+  Engine::Advance(0.5f);
+  EXPECT_FLOAT_EQ(piece->transform->localScale().x, 0.3f);
+  // A state without the rest mark keeps the pose it was left in.
+  a->Play("Pop");
+  Engine::Advance(0.2f);
+  a->Play("Hold");
+  Engine::Advance(0.5f);
+  EXPECT_FLOAT_EQ(piece->transform->localScale().x, 2);
+  Engine::Reset();
+}
