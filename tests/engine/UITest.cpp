@@ -462,3 +462,62 @@ TEST_F(UITest, TweensFadeGraphicsAndGroupsAndStopWithTheirTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UITest, PanelFromATemplateTakesClicksAndItsTabsSwitchAsAGroup) {
+  Canvas* canvas = MakeCanvas("CanvasUI2", 60);
+  Button* mapButton = MakeImage("MapButton", canvas->transform, {100, 100})->gameObject->AddComponent<Button>();
+  int mapClicks = 0;
+  mapButton->onClick.AddListener([&] { ++mapClicks; });
+  Template t;
+  t.name = "PanelPause";
+  t.root = std::make_shared<Json>(Json::parse(R"({
+    "name": "PanelPause",
+    "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+    "components": [{"type": "Canvas", "overrideSorting": true, "sortingOrder": 40},
+                   {"type": "Image", "color": [0, 0, 0, 0.75]}],
+    "children": [{
+      "name": "Content", "rect": {"sizeDelta": [600, 800]},
+      "components": [{"type": "CanvasGroup"}, {"type": "ToggleGroup"}],
+      "children": [
+        {"name": "ButtonClose", "rect": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [80, 80]},
+         "components": [{"type": "Image"}, {"type": "Button"}]},
+        {"name": "TabMusic", "rect": {"anchoredPosition": [-100, 0], "sizeDelta": [150, 80]},
+         "components": [{"type": "Image"}, {"type": "Toggle", "isOn": true, "group": "parent"}]},
+        {"name": "TabSound", "rect": {"anchoredPosition": [100, 0], "sizeDelta": [150, 80]},
+         "components": [{"type": "Image"}, {"type": "Toggle", "group": "parent"}]}
+      ]}]
+  })"));
+  GameObject* panel = Instantiate(t, canvas->transform);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->name, "PanelPause(Clone)");
+  Button* close = panel->transform->Find("Content/ButtonClose")->gameObject->GetComponent<Button>();
+  Toggle* music = panel->transform->Find("Content/TabMusic")->gameObject->GetComponent<Toggle>();
+  Toggle* sound = panel->transform->Find("Content/TabSound")->gameObject->GetComponent<Toggle>();
+  ASSERT_TRUE(close && music && sound);
+  int closes = 0;
+  close->onClick.AddListener([&] { ++closes; });
+  std::vector<std::string> changes;
+  music->onValueChanged.AddListener([&](bool on) { changes.push_back(std::string("music ") + (on ? "on" : "off")); });
+  sound->onValueChanged.AddListener([&](bool on) { changes.push_back(std::string("sound ") + (on ? "on" : "off")); });
+
+  // The close button sits in the content's top-right corner: canvas (260, 360).
+  ExpectNear(static_cast<RectTransform*>(close->transform)->worldCenter(), {2.6f, 3.6f}, "close button");
+  EXPECT_TRUE(EventSystem::ClickButton("CanvasUI2/PanelPause/Content/ButtonClose"));
+  EXPECT_EQ(closes, 1);
+  // The panel's own canvas sorts at 40: above its parent canvas only when that sorts lower.
+  EXPECT_TRUE(EventSystem::ClickButton("CanvasUI2/MapButton"));
+  canvas->sortingOrder = 30;
+  EXPECT_FALSE(EventSystem::ClickButton("CanvasUI2/MapButton")) << "the panel's backdrop covers the map";
+  EXPECT_EQ(mapClicks, 1);
+
+  EXPECT_TRUE(EventSystem::ClickButton("CanvasUI2/PanelPause/Content/TabSound"));
+  EXPECT_TRUE(sound->isOn());
+  EXPECT_FALSE(music->isOn());
+  EXPECT_TRUE(EventSystem::ClickButton("CanvasUI2/PanelPause/Content/TabSound"));
+  EXPECT_TRUE(sound->isOn()) << "a group that may not be empty keeps its last tab on";
+  EXPECT_EQ(changes, (std::vector<std::string>{"music off", "sound on", "sound on"}));
+}
+
+}  // namespace
