@@ -51,24 +51,26 @@ Pointer* FindPointer(int id) {
   return nullptr;
 }
 
-void Apply(const Input::Event& e) {
+// False when the event does nothing (a second finger with multi-touch off, a lift of a
+// finger that is not down): such events are not passed on to the UI either.
+bool Apply(const Input::Event& e) {
   auto& s = S();
   using T = Input::Event::Type;
   switch (e.type) {
     case T::KeyDown:
-      if (e.key == KeyCode::None || e.key == KeyCode::Count) return;
+      if (e.key == KeyCode::None || e.key == KeyCode::Count) return false;
       if (!s.held[K(e.key)]) s.down[K(e.key)] = true;
       s.held[K(e.key)] = true;
       break;
     case T::KeyUp:
-      if (e.key == KeyCode::None || e.key == KeyCode::Count) return;
+      if (e.key == KeyCode::None || e.key == KeyCode::Count) return false;
       if (s.held[K(e.key)]) s.up[K(e.key)] = true;
       s.held[K(e.key)] = false;
       break;
     case T::PointerDown: {
-      if (FindPointer(e.pointerId)) return;  // already down
+      if (FindPointer(e.pointerId)) return false;  // already down
       bool anyDown = std::any_of(s.pointers.begin(), s.pointers.end(), [](const Pointer& p) { return !p.endedThisFrame; });
-      if (!Input::multiTouchEnabled && anyDown) return;
+      if (!Input::multiTouchEnabled && anyDown) return false;
       Pointer p;
       p.id = e.pointerId;
       p.position = p.lastPosition = e.position;
@@ -82,15 +84,18 @@ void Apply(const Input::Event& e) {
       }
       break;
     }
-    case T::PointerMove:
-      if (Pointer* p = FindPointer(e.pointerId)) {
+    case T::PointerMove: {
+      Pointer* p = FindPointer(e.pointerId);
+      if (p) {
         p->position = e.position;
         p->movedThisFrame = true;
       }
       if (e.pointerId == 0) s.mouse = e.position;
-      break;
-    case T::PointerUp:
-      if (Pointer* p = FindPointer(e.pointerId)) {
+      return p || e.pointerId == 0;  // the mouse moves (and hovers) without a press
+    }
+    case T::PointerUp: {
+      Pointer* p = FindPointer(e.pointerId);
+      if (p) {
         p->position = e.position;
         p->endedThisFrame = true;
         if (e.pointerId == 0) {
@@ -99,8 +104,10 @@ void Apply(const Input::Event& e) {
         }
       }
       if (e.pointerId == 0) s.mouse = e.position;
-      break;
+      return p != nullptr;
+    }
   }
+  return true;
 }
 
 void RebuildTouches() {
@@ -158,13 +165,15 @@ void Input::Sample() {
     kept.push_back(p);
   }
   s.pointers = std::move(kept);
-  s.thisFrame.clear();
-  for (KeyCode k : s.releaseNextFrame) s.thisFrame.push_back({Event::Type::KeyUp, 0, {}, k, false});
+  std::vector<Event> events;
+  for (KeyCode k : s.releaseNextFrame) events.push_back({Event::Type::KeyUp, 0, {}, k, false});
   s.releaseNextFrame = std::move(s.pressPending);
   s.pressPending.clear();
-  s.thisFrame.insert(s.thisFrame.end(), s.queue.begin(), s.queue.end());
+  events.insert(events.end(), s.queue.begin(), s.queue.end());
   s.queue.clear();
-  for (auto& e : s.thisFrame) Apply(e);
+  s.thisFrame.clear();
+  for (auto& e : events)
+    if (Apply(e)) s.thisFrame.push_back(e);
   RebuildTouches();
   auto listeners = s.listeners;
   for (auto fn : listeners) fn();

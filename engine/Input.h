@@ -83,7 +83,8 @@ class Input {
   // Forgets the state and the queue (tests, between runs).
   static void Reset();
 
-  // ---- for the engine: the event stream of this frame, in order, after the state was applied
+  // ---- for the engine: the events of this frame that took effect, in order, after the state
+  // was applied
   struct Event {
     enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp } type;
     int pointerId = 0;

@@ -227,6 +227,21 @@ TEST_F(UITest, ButtonByPathIsClickedOnceAndOnlyWhenReleasedOnIt) {
   EXPECT_EQ(s.clicks, 2);
 }
 
+TEST_F(UITest, SecondFingerWithMultiTouchOffPressesNothing) {
+  ButtonScene s = MakeStore(*this);
+  s.close->onClick.AddListener([&] { ++s.clicks; });
+  Application::SetPlatform(RuntimePlatform::Phone);
+  Input::multiTouchEnabled = false;
+  Vector2 onButton = {360 + 200, 640 + 300};
+  Input::InjectPointerDown({100, 100}, 0);
+  Input::InjectPointerDown(onButton, 1);
+  Engine::Step();
+  Input::InjectPointerUp(onButton, 1);
+  Input::InjectPointerUp({100, 100}, 0);
+  Engine::Step();
+  EXPECT_EQ(s.clicks, 0);
+}
+
 TEST_F(UITest, CoveredOrMissingButtonIsNotClicked) {
   ButtonScene s = MakeStore(*this);
   s.close->onClick.AddListener([&] { ++s.clicks; });
