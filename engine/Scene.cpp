@@ -193,7 +193,10 @@ void SceneManager::ProcessPendingLoad() {
   // Listeners of the old scene go, after the new objects exist and before their first frame.
   Messenger::Cleanup();
   auto listeners = s.listeners;
-  for (auto& [id, fn] : listeners) World::Guard("sceneLoaded", nullptr, [&] { fn(name); });
+  for (auto& entry : listeners) {
+    auto& fn = entry.second;
+    World::Guard("sceneLoaded", nullptr, [&] { fn(name); });
+  }
   if (callback) World::Guard("sceneLoaded", nullptr, callback);
 }
 
