@@ -123,7 +123,9 @@ TEST(ConfigReaderParseInt, SignBlanksAndRange) {
     int v = 0;
     bool ok = ConfigReader::TryParseInt(c.text, v);
     EXPECT_EQ(ok, c.want.has_value());
-    if (c.want) EXPECT_EQ(v, *c.want);
+    if (c.want) {
+      EXPECT_EQ(v, *c.want);
+    }
   }
 }
 

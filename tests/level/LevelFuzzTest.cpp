@@ -56,8 +56,12 @@ TEST_F(LevelTest, MutatedFilesNeverBreakTheLoader) {
         ASSERT_EQ(loader.hideConfigItemLayerData.size(), cells);
         ASSERT_EQ(loader.bRoadData.size(), cells);
         for (int s : loader.spawnerTileData) ASSERT_TRUE(s >= 0 && static_cast<size_t>(s) < cells);
-        if (!loader.lockLayerData.empty()) ASSERT_EQ(loader.lockLayerData.size(), cells);
-        if (!loader.oilLayerData.empty()) ASSERT_EQ(loader.oilLayerData.size(), cells);
+        if (!loader.lockLayerData.empty()) {
+          ASSERT_EQ(loader.lockLayerData.size(), cells);
+        }
+        if (!loader.oilLayerData.empty()) {
+          ASSERT_EQ(loader.oilLayerData.size(), cells);
+        }
       } else {
         ++failed;
         ASSERT_EQ(errors.size(), 1u) << name << " round " << round;
