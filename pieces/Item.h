@@ -1,0 +1,109 @@
+#pragma once
+// The piece: one component class behind every piece on the board, whatever its kind. Its
+// state and kind rules are ItemBase's (level/ItemBase.h); this adds what a piece does: its
+// look, the drag and swap, clicks, falling, and its destruction.
+#include <string>
+
+#include "level/ItemBase.h"
+
+namespace game {
+
+class Node;
+
+class Item : public ItemBase {
+ public:
+  // ---- lifecycle
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  // ---- properties
+  engine::Transform* Transform_goSprite();
+  // The skeletal symbol for the rainbow, the sprite child for every other kind.
+  engine::GameObject* VisibleChild() const;
+
+  // ---- look
+  void SetSpineSprite() override;
+  void ChangeSprite(int itemColor) override;
+  void ChangeType(ItemType typeTo);
+  void ChangeColor(int colorChange);
+  void ChangeSpriteAndType(int itemColor);
+  void SetChildSpriteLayer(const std::string& layer);
+  void SetChildSpriteSortingOrder(int order);
+  void PlayEffect(const std::string& path);
+
+  // ---- drag, swap and click
+  void SwapDirection(engine::Vector3 delta);
+  bool CanSwap() const;
+  void Swap();
+  void OnStartSwap();
+  void OnCompleteSwap();
+  void OnCompleteSwapBack();
+  void SwapItem();
+  void SwapItemBack();
+  void Reset();
+  void FootclothSpreadBySwitch();
+  bool CanSingleClick() const;
+  void OnClick();
+  void SetToSecondBomb();
+
+  // ---- falling
+  Node* GetNextNodeContainer() const;
+  void FillDown();
+  void Generating() override;
+  void UpdateDrop(float delta);
+  void SetTargetPosition(engine::Vector3 target);
+  void FindDestroyAfterDropdown();
+  void OnCompleteDrop();
+
+  // ---- destruction. Stand-in: the plain paths (overlays absorbing the hit, the shrink, the
+  // successor, goal collection, jelly, the line and bomb sweeps in their simplest form); the
+  // blockers' own reactions come later and log "not built yet".
+  void Destroy(bool forced, bool destroyNeighbour);
+  void OnStartDestroy();
+  void OnCompleteDestroy();
+  void ResetDestroying();
+  void ResetDestroyingDelay(float delay);
+  void OnHit();
+  void MovableOilExplode();
+  void RowDestroy(int row = -1, int column = -1);
+  void ColumnDestroy(int column = -1, int row = -1);
+  void CrossDestroy();
+  void BigRowDestroy();
+  void BigColumDestroy();
+  void BombDestory();
+
+  // ---- special-pair combinations, run on the dragged piece in this fixed order. Stand-ins
+  // for the combination issue: the simple line and bomb pairs act, the rainbow pairs and the
+  // big cross are handed to the board when it offers them, else logged "not built yet".
+  void RainbowDestroy(Item* thisItem, Item* otherItem);
+  void ColRomBreakerDestroy(Item* item, Item* otherItem);
+  void BombBreakerDestroy(Item* item, Item* swapItem);
+  void RainbowAndBombCombineDestroy(Item* thisItem, Item* otherItem);
+  void RainbowAndColOrRowCombinedestroy(Item* item1, Item* item2);
+  void TwoColRowCombineDestroy(Item* thisItem, Item* otherItem);
+  void TwoBombCombineDestroy(Item* thisItem, Item* otherItem);
+  void BombAndColRowBreakerCombineDestroy(Item* item, Item* swapItem);
+  // The flight of a grouped piece into the cell where its special piece forms.
+  void DestroyByCombine(engine::Vector3 combinePos, bool forced);
+
+ private:
+  bool CellHasLock() const;
+  bool CellHasOil() const;
+  void BuildLook();
+  void Land();
+  bool IsPortalHop(const Node* from, const Node* to) const;
+  void HeadFor(Node* next);
+  void SweepLine(bool row, int line, int from);
+  void SweepBomb();
+  void StartShrink();
+  engine::Ref<engine::GameObject> spineSymbolPooled_;
+};
+
+inline Item* ToItem(ItemBase* b) { return static_cast<Item*>(b); }
+inline const Item* ToItem(const ItemBase* b) { return static_cast<const Item*>(b); }
+
+// Registers "Item" with the component registry (also done by a static initialiser).
+void RegisterPieceComponents();
+
+}  // namespace game

@@ -1,0 +1,184 @@
+// Special-pair combinations and the flight of grouped pieces into their special piece.
+// The rainbow pairs are stand-ins until the board's rainbow sequences exist: the rainbow
+// clears every plain piece of the colour at once.
+#include "engine/Log.h"
+#include "engine/Tween.h"
+#include "level/BoardBase.h"
+#include "level/Node.h"
+#include "pieces/Item.h"
+#include "pieces/PieceServices.h"
+
+namespace game {
+
+namespace {
+
+bool IsLine(const Item* i) { return i->IsColOrRowBreaker(); }
+
+// Stand-in for the board's colour blast: every piece of the colour goes, then the rainbow.
+void RainbowColourBlastStandIn(Item* rainbow, int color, Item* partner) {
+  engine::Log::Info("RainbowDestroy: not built yet, colour blast stands in");
+  BoardBase* b = rainbow->Board();
+  if (b)
+    for (ItemBase* it : b->GetListItem())
+      if (it != rainbow && it->color == color && (it->IsFruit() || it->IsTimebomb() || it->IsButterfly() || it->IsEgg()))
+        ToItem(it)->Destroy(false, true);
+  if (partner) partner->Destroy(false, true);
+  rainbow->Destroy(true, true);
+  if (b) b->FindMatches();
+}
+
+}  // namespace
+
+void Item::RainbowDestroy(Item* thisItem, Item* otherItem) {
+  auto partnerKind = [](const Item* o) {
+    return o->IsCookie() || o->IsCoconut() || o->IsButterfly() || o->IsEgg() || o->IsTimebomb();
+  };
+  if (thisItem->IsCookieRainbow() && otherItem->IsCookieRainbow()) {
+    engine::Log::Info("TwoRainbowDestroy: not built yet");
+    BoardBase* b = thisItem->Board();
+    if (b)
+      for (ItemBase* it : b->GetListItem())
+        if (it != thisItem && it != otherItem) ToItem(it)->Destroy(false, true);
+    thisItem->Destroy(true, true);
+    otherItem->Destroy(true, true);
+    if (b) b->FindMatches();
+  } else if (thisItem->IsCookieRainbow() && partnerKind(otherItem)) {
+    RainbowColourBlastStandIn(thisItem, otherItem->color, otherItem);
+  } else if (otherItem->IsCookieRainbow() && partnerKind(thisItem)) {
+    RainbowColourBlastStandIn(otherItem, thisItem->color, thisItem);
+  }
+}
+
+void Item::ColRomBreakerDestroy(Item* item, Item* otherItem) {
+  const bool acts = ((item->Movable() && IsLine(otherItem)) || (IsLine(item) && otherItem->Movable())) &&
+                    !(IsLine(item) && IsLine(otherItem));
+  if (!acts) return;
+  auto effectOf = [](const Item* i) {
+    return i->IsRowBreaker() ? BreakerEffect::Row : i->IsColumnBreaker() ? BreakerEffect::Column : BreakerEffect::None;
+  };
+  item->effect = effectOf(item);
+  otherItem->effect = effectOf(otherItem);
+  auto plainish = [](const Item* i) { return !i->IsBombBreaker() && !IsLine(i) && !i->IsCookieRainbow(); };
+  if (item->effect != BreakerEffect::None && otherItem->effect == BreakerEffect::None && plainish(otherItem))
+    item->Destroy(false, false);
+  else if (otherItem->effect != BreakerEffect::None && item->effect == BreakerEffect::None && plainish(item))
+    otherItem->Destroy(false, false);
+}
+
+void Item::BombBreakerDestroy(Item* item, Item* swapItem) {
+  // The bomb goes off now and leaves its second blast behind.
+  if (item->IsBombBreaker() && (swapItem->IsCookie() || item->Movable()) && !swapItem->IsCookieRainbow() &&
+      !IsLine(swapItem)) {
+    item->Destroy(false, true);
+    item->SetToSecondBomb();
+  } else if (swapItem->IsBombBreaker() && (item->IsCookie() || (item->Movable() && !item->IsCookieRainbow())) &&
+             !IsLine(item)) {
+    swapItem->Destroy(false, true);
+    swapItem->SetToSecondBomb();
+  }
+}
+
+void Item::RainbowAndBombCombineDestroy(Item* thisItem, Item* otherItem) {
+  Item* rainbow = thisItem->IsCookieRainbow() ? thisItem : otherItem->IsCookieRainbow() ? otherItem : nullptr;
+  Item* bomb = thisItem->IsBombBreaker() ? thisItem : otherItem->IsBombBreaker() ? otherItem : nullptr;
+  if (!rainbow || !bomb) return;
+  engine::Log::Info("RainbowWithBreaker: not built yet");
+  RainbowColourBlastStandIn(rainbow, bomb->color, bomb);
+}
+
+void Item::RainbowAndColOrRowCombinedestroy(Item* item1, Item* item2) {
+  Item* rainbow = item1->IsCookieRainbow() ? item1 : item2->IsCookieRainbow() ? item2 : nullptr;
+  Item* line = IsLine(item1) ? item1 : IsLine(item2) ? item2 : nullptr;
+  if (!rainbow || !line) return;
+  engine::Log::Info("RainbowWithBreaker: not built yet");
+  RainbowColourBlastStandIn(rainbow, line->color, line);
+}
+
+void Item::TwoColRowCombineDestroy(Item* thisItem, Item* otherItem) {
+  if (!IsLine(thisItem) || !IsLine(otherItem)) return;
+  thisItem->effect = BreakerEffect::Cross;
+  // The partner lies on the cross and goes with it as a plain piece; its look stays.
+  otherItem->type = ItemType::Cookie1;
+  otherItem->effect = BreakerEffect::None;
+  thisItem->Destroy(false, false);
+}
+
+void Item::TwoBombCombineDestroy(Item* thisItem, Item* otherItem) {
+  if (!thisItem->IsBombBreaker() || !otherItem->IsBombBreaker()) return;
+  // The blast starts when the shrink starts, a frame later, so the wider reach still counts.
+  thisItem->bombRange = 3;
+  otherItem->bombRange = 3;
+  thisItem->Destroy(false, true);
+  thisItem->SetToSecondBomb();
+  otherItem->Destroy(false, true);
+  otherItem->SetToSecondBomb();
+  if (BoardBase* b = thisItem->Board()) b->FindMatches();
+}
+
+void Item::BombAndColRowBreakerCombineDestroy(Item* item, Item* swapItem) {
+  const bool pair = (item->IsBombBreaker() && IsLine(swapItem)) || (IsLine(item) && swapItem->IsBombBreaker());
+  if (!pair) return;
+  item->effect = BreakerEffect::BigCross;
+  if (BoardBase* b = item->Board()) b->inBigCross = true;
+  swapItem->type = ItemType::Cookie1;
+  swapItem->effect = BreakerEffect::None;
+  item->Destroy(false, true);
+}
+
+void Item::DestroyByCombine(engine::Vector3 combinePos, bool forced) {
+  if (IsButterfly() || IsEgg()) {
+    Destroy(false, true);
+    return;
+  }
+  if (destroying) return;
+  destroying = true;
+
+  float flight = destroyTime + 0.1f;
+  if (next != ItemType::None) {
+    // The piece that becomes the special one arrives first.
+    SpawnParticle("Effects/Common/effect_collect", transform->position(), -1);
+    flight = destroyTime - 0.1f;
+  }
+  OnHit();
+  if (!Destroyable() && !forced) return;
+
+  if (CellHasLock()) {
+    PlaySound("Sound/sound_clear_lock");
+    node->LockExplode();
+    ResetDestroyingDelay(0.25f);
+    return;
+  }
+  if (CellHasOil()) {
+    node->OilExplode();
+    ResetDestroyingDelay(0.25f);
+    return;
+  }
+  if (movableOil) {
+    MovableOilExplode();
+    return;
+  }
+
+  BoardBase* b = Board();
+  if (b) {
+    bool listed = false;
+    for (auto& r : b->listDestroyingItem)
+      if (r.get() == this) listed = true;
+    if (!listed) b->listDestroyingItem.emplace_back(this);
+  }
+  if (node) node->Blur();
+  if (transform->childCount() > 0) {
+    engine::Transform* child = transform->GetChild(0);
+    engine::Tweens::Kill(child);
+    engine::DOScale(child, 0.1f, destroyTime);
+  }
+  if (!collected) {
+    if (b) b->CollectItem(this);
+    collected = true;
+  }
+  engine::DOMove(transform, combinePos, flight)
+      .SetEase(engine::Ease::OutQuint)
+      .OnStart([this] { OnStartDestroy(); })
+      .OnComplete([this] { OnCompleteDestroy(); });
+}
+
+}  // namespace game

@@ -1,0 +1,396 @@
+// Destruction, as a stand-in for the destruction issue: overlays absorbing the hit, the shrink,
+// the successor on the cell, goal collection, the jelly hit, plain layer losses, and the line
+// and bomb sweeps. Blockers' own reactions (neighbour hits, factories, fireflies, butterflies,
+// cakes, the hidden layer) log "not built yet".
+#include <algorithm>
+
+#include "core/Configure.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Skeleton.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Tween.h"
+#include "level/BoardBase.h"
+#include "level/Node.h"
+#include "level/Overlays.h"
+#include "pieces/Item.h"
+#include "pieces/PieceServices.h"
+
+namespace game {
+
+using engine::Ref;
+using engine::Routine;
+using engine::Vector3;
+using engine::WaitForSeconds;
+
+namespace {
+
+void AddOnce(std::vector<Ref<ItemBase>>& list, ItemBase* item) {
+  for (auto& r : list)
+    if (r.get() == item) return;
+  list.emplace_back(item);
+}
+
+void RemoveFrom(std::vector<Ref<ItemBase>>& list, ItemBase* item) {
+  list.erase(std::remove_if(list.begin(), list.end(), [item](const Ref<ItemBase>& r) { return r.raw() == item; }),
+             list.end());
+}
+
+bool HasOil(const Node* n) { return n && n->oil && n->oil->type != OilType::None; }
+
+// Kinds that hand their cell on (or empty it) as soon as their destruction starts.
+bool HandsOverAtStart(const Item* it) {
+  const int k = ToInt(it->type);
+  return (k >= 29 && k <= 35) || (k >= 41 && k <= 52) || it->IsEgg() || it->IsCake() || it->IsMoveStaticStone();
+}
+
+void LetGo(Node* cell, ItemBase* item) {
+  if (cell && cell->item.get() == item) cell->item.reset();
+}
+
+void NotBuiltYet(const std::string& what) { engine::Log::Info(what + ": not built yet"); }
+
+// Offers footcloth to the cells of one line, walking out from the piece both ways: once a
+// covered cell has been passed, every further cell of that walk is offered.
+void SpreadFootclothAlong(BoardBase* b, bool row, int line, int from) {
+  const int count = row ? b->Column() : b->Row();
+  auto at = [&](int k) { return row ? b->GetNode(line, k) : b->GetNode(k, line); };
+  for (int dir : {-1, 1}) {
+    bool passed = false;
+    for (int k = from; k >= 0 && k < count; k += dir) {
+      Node* c = at(k);
+      if (!c) continue;
+      if (passed) c->FootclothSpread();
+      if (c->footcloth) passed = true;
+    }
+  }
+}
+
+// A bomb set off by a sweep goes now, hitting its neighbours, and leaves its second blast.
+void SetOffBomb(Item* p) {
+  p->Destroy(false, true);
+  p->SetToSecondBomb();
+}
+
+void SweepHit(BoardBase* b, Node* c) {
+  if (!c) return;
+  Item* p = ToItem(c->item.get());
+  if (!p) {
+    c->JellyExplode();
+  } else if (b->state != GameState::BonusTime) {
+    if (!HasOil(c) && !p->movableOil) {
+      if (p->IsBombBreaker()) SetOffBomb(p);
+      else p->Destroy(false, false);
+    } else {
+      p->Destroy(false, true);  // the overlay takes it
+    }
+    p->OnHit();
+  } else if (!p->IsBreaker()) {
+    // The bonus phase keeps its breakers for itself.
+    p->Destroy(false, true);
+    p->OnHit();
+  }
+  c->Blur();
+}
+
+Routine LineSweep(Ref<BoardBase> board, bool row, int line, int from) {
+  co_await WaitForSeconds(board->breakerDestroyBeforeTime);
+  if (!board) co_return;
+  SpreadFootclothAlong(board.get(), row, line, from);
+  if (Node* start = row ? board->GetNode(line, from) : board->GetNode(from, line)) start->Blur();
+  const int count = row ? board->Column() : board->Row();
+  for (int offset = 1; offset < count; ++offset) {
+    BoardBase* b = board.get();
+    if (!b) co_return;
+    if (row) {
+      SweepHit(b, b->GetNode(line, from - offset));
+      SweepHit(b, b->GetNode(line, from + offset));
+    } else {
+      SweepHit(b, b->GetNode(from - offset, line));
+      SweepHit(b, b->GetNode(from + offset, line));
+    }
+    co_await WaitForSeconds(b->shotTime);
+  }
+  if (!board) co_return;
+  co_await WaitForSeconds(board->bombDestroyAfterTime);
+  if (board) board->FindMatches();
+}
+
+Routine BombSweep(Ref<BoardBase> board, Ref<Node> cell, Ref<ItemBase> bomb, int range) {
+  co_await WaitForSeconds(board->breakerDestroyBeforeTime);
+  if (!board || !cell) co_return;
+  {
+    BoardBase* b = board.get();
+    std::vector<Node*> diamond = b->GetDiamondNodes(cell.get(), range);
+    if (cell->footcloth)
+      for (Node* c : diamond) c->FootclothSpread();
+    cell->Blur();
+    for (Node* c : diamond) {
+      Item* p = ToItem(c->item.get());
+      if (b->state == GameState::BonusTime) {
+        if (!p || p->IsBreaker()) {
+          c->JellyExplode();
+        } else {
+          p->Destroy(false, true);
+          p->OnHit();
+        }
+      } else if (p) {
+        if (HasOil(c)) p->Destroy(false, true);
+        else if (p->IsBombBreaker() && p != bomb.get()) SetOffBomb(p);
+        else p->Destroy(false, false);
+        p->OnHit();
+      } else {
+        c->JellyExplode();
+      }
+      c->Blur();
+    }
+  }
+  co_await WaitForSeconds(board->bombDestroyAfterTime);
+  if (board) board->FindMatches();
+}
+
+Routine BigCrossSequence(Ref<BoardBase> board, Ref<Item> item) {
+  board->SetFlyingItem(board->FlyingItem() + 1);
+  if (item) item->BigRowDestroy();
+  co_await WaitForSeconds(0.5f);
+  if (item) item->BigColumDestroy();
+  co_await WaitForSeconds(0.2f);
+  if (!board) co_return;
+  board->SetFlyingItem(board->FlyingItem() - 1);
+  board->FindMatches();
+}
+
+}  // namespace
+
+void Item::Destroy(bool forced, bool destroyNeighbour) {
+  dontDestroyNeighbor = !destroyNeighbour;
+  BoardBase* b = Board();
+  if (b && b->state == GameState::BonusTime &&
+      std::any_of(b->dictEffectItem.begin(), b->dictEffectItem.end(), [this](auto& e) { return e.first.get() == this; }))
+    return;
+  if ((!Destroyable() && !forced) || destroying) return;
+  destroying = true;
+
+  // Overlays take the hit instead; the piece is free again a moment later.
+  if (CellHasLock()) {
+    node->LockExplode();
+    ResetDestroyingDelay(0.25f);
+    return;
+  }
+  if (CellHasOil()) {
+    node->OilExplode();
+    ResetDestroyingDelay(0.25f);
+    return;
+  }
+  if (movableOil) {
+    MovableOilExplode();
+    return;
+  }
+
+  if (IsFruit() && !IsBreaker())
+    SpawnParticle("Effects/hd/effect_destroy_f" + std::to_string(color - 1), transform->position(), -2);
+  if (IsCollectable() && node) node->Blur();
+  if (b) AddOnce(b->listDestroyingItem, this);
+  StartShrink();
+}
+
+void Item::StartShrink() {
+  engine::DOScale(transform, 0.0f, destroyTime)
+      .SetEase(engine::Ease::InOutQuart)
+      .OnStart([this] { OnStartDestroy(); })
+      .OnComplete([this] { OnCompleteDestroy(); });
+}
+
+void Item::OnStartDestroy() {
+  BoardBase* b = Board();
+  Node* cell = node.get();
+  if (IsColOrRowBreaker()) PlaySound("Sound/sound_tool_line");
+  else if (IsBombBreaker()) PlaySound("Sound/sound_tool_bomb1");
+  if (cell) cell->JellyExplode();
+
+  // The blockers next to the piece react on the board; that comes with the blocker issue.
+  if (b && cell) {
+    bool blockerNear = false;
+    for (Node* n : {cell->TopNeighbor(), cell->BottomNeighbor(), cell->leftNeighbor(), cell->RightNeighbor()}) {
+      ItemBase* it = n ? n->item.get() : nullptr;
+      if (it && (it->IsStone() || it->IsCoconut() || it->IsMoveStaticStone() || it->IsChocolate() || it->IsCake() ||
+                 it->IsFactory() || it->IsFireflyBox() || HasOil(n)))
+        blockerNear = true;
+    }
+    if (blockerNear) NotBuiltYet("Neighbour hits");
+  }
+
+  switch (effect) {
+    case BreakerEffect::Column: ColumnDestroy(); break;
+    case BreakerEffect::Row: RowDestroy(); break;
+    case BreakerEffect::Cross: CrossDestroy(); break;
+    case BreakerEffect::BigColumn: BigColumDestroy(); break;
+    case BreakerEffect::BigRow: BigRowDestroy(); break;
+    case BreakerEffect::BigCross:
+      // The board's big cross comes later; the piece's own row-then-column form stands in.
+      if (b) b->StartCoroutine(BigCrossSequence(b, this));
+      break;
+    case BreakerEffect::None:
+      if (IsColumnBreaker()) ColumnDestroy();
+      else if (IsRowBreaker()) RowDestroy();
+      else if (IsBombBreaker()) BombDestory();
+      else if (IsButterfly()) NotBuiltYet("DestroyButterfly");
+      else if (IsCookie()) PlaySound("Sound/sound_combo0");
+      break;
+  }
+
+  // Layered kinds leave their next layer at once.
+  const int k = ToInt(type);
+  const Vector3 at = transform->position();
+  if (type == ItemType::Stone1Layer) {
+    PlaySound("Sound/sound_clear_stone");
+    SpawnParticle("Effects/hd/effect_xiaochu_stone1", at, -2);
+    LetGo(cell, this);
+  } else if (k >= 30 && k <= 33) {
+    PlaySound("Sound/sound_clear_stone");
+    SpawnOneOffEffect("Effects/hd/effect_xiaochu_stone" + std::to_string(k - 28), at);
+    if (cell) cell->GenerateItem(StoneOf(k - 29));
+  } else if (type == ItemType::StoneOil) {
+    PlaySound("Sound/sound_clear_stone");
+    SpawnOneOffEffect("Effects/hd/effect_xiaochu_stone_oil", at);
+    LetGo(cell, this);
+  } else if (IsMoveStaticStone()) {
+    if (type == ItemType::MoveStaticStone1) LetGo(cell, this);
+    else if (cell) cell->GenerateItem(static_cast<ItemType>(k - 1));
+  } else if (IsCoconut()) {
+    PlaySound("Sound/sound_clear_move_stone");
+    SpawnOneOffEffect(std::string("Effects/hd/effect_xiaochu_move_stone") + (k == 41 ? "1" : "2"), at);
+    if (k == 41) LetGo(cell, this);
+    else if (cell) cell->GenerateItem(static_cast<ItemType>(k - 1));
+  } else if (IsEgg()) {
+    PlaySound("Sound/sound_clear_egg");
+    SpawnParticle("Effects/Common/effect_egg_f" + std::to_string(color - 1), at, -1);
+    ItemType hatch = next != ItemType::None
+                         ? next
+                         : Configure::cookieTypeList[engine::Random::Range(0, static_cast<int>(Configure::cookieTypeList.size()))];
+    if (cell)
+      if (ItemBase* chick = cell->GenerateItem(hatch)) chick->showSpawnAnim = true;
+  } else if (type == ItemType::HardStone || type == ItemType::Chocolate || IsCake() || IsChocolate()) {
+    NotBuiltYet("Layer loss of " + std::string(ItemTypeName(type)));
+    LetGo(cell, this);
+  }
+}
+
+void Item::OnCompleteDestroy() {
+  BoardBase* b = Board();
+  Node* cell = node.get();
+  const bool early = HandsOverAtStart(this);
+  if (next != ItemType::None && !IsEgg() && !early) {
+    if (ItemBase* successor = cell ? cell->GenerateItem(next) : nullptr) {
+      successor->isSecondBomb = isSecondBomb;
+      successor->bombRange = bombRange;
+      if (auto* sa = successor->gameObject->GetComponentInChildren<engine::SkeletonAnimation>()) {
+        sa->SetAnimation(0, "create", false);
+        sa->AddAnimation(0, "normal", true, 0.3f);
+      }
+    }
+  } else if (!early && !useHideConfig) {
+    LetGo(cell, this);
+  }
+  if (!collected && !IsFireflyBox()) {
+    if (b) b->CollectItem(this);
+    collected = true;
+  }
+  // The piece goes whatever cleared its mark meanwhile: left behind at scale 0 it would keep
+  // the board waiting for ever.
+  if (goSpineSprite) RecircleSpineSymbol(goSpineSprite.get());
+  if (b) {
+    RemoveFrom(b->listDestroyingItem, this);
+    RemoveFrom(b->DroppingItemList, this);
+  }
+  engine::Destroy(gameObject);
+}
+
+void Item::ResetDestroying() {
+  destroyingRainbow = false;
+  destroying = false;
+  toBeCombine = false;
+  toBeDestroy = false;
+  dontDestroyNeighbor = false;
+  if (BoardBase* b = Board()) {
+    auto& d = b->dictEffectItem;
+    d.erase(std::remove_if(d.begin(), d.end(), [this](auto& e) { return e.first.raw() == this; }), d.end());
+  }
+}
+
+void Item::ResetDestroyingDelay(float delay) { Invoke("ResetDestroying", delay); }
+
+void Item::OnHit() {
+  if (IsFireflyBox() || IsFactory()) NotBuiltYet("OnHit of " + std::string(ItemTypeName(type)));
+}
+
+void Item::MovableOilExplode() {
+  SpawnOneOffEffect("Effects/Common/effect_xiaochu_move_oil", transform->position());
+  if (MovableOil* oil = movableOil.get()) {
+    if (oil->layerNumber <= 1) {
+      engine::Destroy(oil->gameObject);
+      movableOil.reset();
+    } else {
+      --oil->layerNumber;
+      if (auto* r = oil->GetComponent<engine::SpriteRenderer>()) {
+        const std::string path = std::string(Configure::MovableOil) + std::to_string(oil->layerNumber);
+        if (engine::Resources::Exists(typeid(engine::Sprite), path)) r->sprite = engine::Resources::Load<engine::Sprite>(path);
+        r->sortingOrder = 9;
+      }
+    }
+  }
+  Invoke("ResetDestroying", 0.25f);
+}
+
+void Item::SweepLine(bool row, int line, int from) {
+  BoardBase* b = Board();
+  if (!b) return;
+  b->StartCoroutine(LineSweep(b, row, line, from));
+}
+
+void Item::RowDestroy(int row, int column) {
+  if (!node) return;
+  if (row < 0) row = node->i;
+  if (column < 0) column = node->j;
+  SpawnParticle("Effects/Common/effect_hengxiao_jianhua1", transform->position(), -2);
+  SweepLine(true, row, column);
+}
+
+void Item::ColumnDestroy(int column, int row) {
+  if (!node) return;
+  if (column < 0) column = node->j;
+  if (row < 0) row = node->i;
+  SpawnParticle("Effects/Common/effect_shuxiao_jianhua1", transform->position(), -2);
+  SweepLine(false, column, row);
+}
+
+void Item::CrossDestroy() {
+  if (!node) return;
+  ColumnDestroy(node->j, node->i);
+  RowDestroy(node->i, node->j);
+}
+
+void Item::BigRowDestroy() {
+  if (!node) return;
+  BoardBase* b = Board();
+  for (int r : {node->i - 1, node->i, node->i + 1})
+    if (b && r >= 0 && r < b->Row()) RowDestroy(r, node->j);
+}
+
+void Item::BigColumDestroy() {
+  if (!node) return;
+  BoardBase* b = Board();
+  for (int c : {node->j - 1, node->j, node->j + 1})
+    if (b && c >= 0 && c < b->Column()) ColumnDestroy(c, node->i);
+}
+
+void Item::BombDestory() { SweepBomb(); }
+
+void Item::SweepBomb() {
+  BoardBase* b = Board();
+  if (!b || !node) return;
+  SpawnParticle("Effects/Common/effect_bomb_explode_new", transform->position(), -2);
+  b->StartCoroutine(BombSweep(b, node.get(), this, bombRange));
+}
+
+}  // namespace game
