@@ -78,7 +78,6 @@ void Item::Awake() {
   spriteRenderer = GetComponent<SpriteRenderer>();
   Vector3 p = transform->localPosition();
   transform->SetLocalPosition({p.x, p.y, 9});
-  RegisterMethod("ResetDestroying", [this] { ResetDestroying(); });
 }
 
 void Item::Start() {

@@ -62,8 +62,6 @@ class Item : public ItemBase {
   void Destroy(bool forced, bool destroyNeighbour);
   void OnStartDestroy();
   void OnCompleteDestroy();
-  void ResetDestroying();
-  void ResetDestroyingDelay(float delay);
   void OnHit();
   void MovableOilExplode();
   void RowDestroy(int row = -1, int column = -1);

@@ -306,20 +306,6 @@ void Item::OnCompleteDestroy() {
   engine::Destroy(gameObject);
 }
 
-void Item::ResetDestroying() {
-  destroyingRainbow = false;
-  destroying = false;
-  toBeCombine = false;
-  toBeDestroy = false;
-  dontDestroyNeighbor = false;
-  if (BoardBase* b = Board()) {
-    auto& d = b->dictEffectItem;
-    d.erase(std::remove_if(d.begin(), d.end(), [this](auto& e) { return e.first.raw() == this; }), d.end());
-  }
-}
-
-void Item::ResetDestroyingDelay(float delay) { Invoke("ResetDestroying", delay); }
-
 void Item::OnHit() {
   if (IsFireflyBox() || IsFactory()) NotBuiltYet("OnHit of " + std::string(ItemTypeName(type)));
 }

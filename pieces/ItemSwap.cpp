@@ -23,10 +23,9 @@ bool Contains(const std::vector<engine::Ref<ItemBase>>& list, const ItemBase* it
   return std::any_of(list.begin(), list.end(), [item](const engine::Ref<ItemBase>& r) { return r.get() == item; });
 }
 
-void CopyMatches(const Node::ItemList* found, std::vector<engine::Ref<ItemBase>>& out) {
+void CopyMatches(const Node::ItemList& found, std::vector<engine::Ref<ItemBase>>& out) {
   out.clear();
-  if (!found) return;
-  for (ItemBase* it : *found) out.emplace_back(it);
+  for (ItemBase* it : found) out.emplace_back(it);
 }
 
 Vector3 AtDepth(Vector3 p, float z) { return {p.x, p.y, z}; }

@@ -2,7 +2,8 @@
 // What the pieces ask of services that are not built yet: the sound player, the effect pool,
 // the skeletal-animation pool and the pointer. Each is a thin function here so that the
 // services can take over without the pieces changing. Until then the requests are recorded
-// (tests read them) and the simplest thing is done with engine components.
+// (logged through the cells' stand-ins, level/Effects.h) and the simplest thing is done with
+// engine components.
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,11 +22,6 @@ void SpawnParticle(const std::string& path, engine::Vector3 position, float dest
 // An instance of the template at the position on the render layer "FX", removed after 3 s.
 void SpawnOneOffEffect(const std::string& path, engine::Vector3 position);
 
-// What was asked since the last Clear, in order: "sound <path>", "particle <path>",
-// "effect <path>".
-const std::vector<std::string>& ServiceRequests();
-void ClearServiceRequests();
-bool ServiceRequested(const std::string& line);
 
 // ---- skeletal symbols. An object built from the template with the skin set and the
 // animation playing looped on track 0; null when the template is missing.
