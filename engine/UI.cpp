@@ -564,7 +564,7 @@ void AddUIComponents(std::map<std::string, std::function<std::unique_ptr<Compone
   Add<EventSystemObject>(f, "EventSystem");
   Add<EventSystemObject>(f, "StandaloneInputModule");
   Add<Image>(f, "Image");
-  Add<Image>(f, "RawImage");
+  Add<RawImage>(f, "RawImage");
   Add<Text>(f, "Text");
   Add<Mask>(f, "Mask");
   Add<RectMask2D>(f, "RectMask2D");

@@ -10,6 +10,35 @@
 //
 // Layout groups and canvases are brought up to date at the start of every frame's input phase,
 // before the first draw of a frame, and on Canvas::ForceUpdateCanvases().
+//
+// Template properties (every key optional; paths are relative to the component's object):
+//   Canvas        renderMode ("ScreenSpaceCamera", "ScreenSpaceOverlay", "WorldSpace"), camera
+//                 (object name), planeDistance, referenceResolution [w, h], matchWidthOrHeight,
+//                 scaleWithScreenSize, sortingLayer, sortingOrder, overrideSorting
+//   CanvasScaler  uiScaleMode ("ScaleWithScreenSize", "ConstantPixelSize"), referenceResolution,
+//                 matchWidthOrHeight, referencePixelsPerUnit (handed to the canvas)
+//   CanvasGroup   alpha, interactable, blocksRaycasts, ignoreParentGroups
+//   Image         color [r, g, b, a], raycastTarget, enabled, sprite (resource path), imageType
+//                 ("Simple", "Filled", ...), fillMethod ("Horizontal", "Vertical", "Radial90",
+//                 "Radial180", "Radial360"), fillAmount, fillOrigin, fillClockwise, preserveAspect
+//   Text          color, raycastTarget, text, font, fontSize, alignment ("MiddleCenter", ...),
+//                 richText, lineSpacing
+//   Mask          showMaskGraphic            RectMask2D   -
+//   Button        interactable, transition ("None", "ColorTint")
+//   Toggle        interactable, transition, isOn, group (true or "parent": the nearest group
+//                 above; else a path), graphic (path of the check mark)
+//   ToggleGroup   allowSwitchOff
+//   ScrollRect    content, viewport (paths), horizontal, vertical, movementType ("Clamped",
+//                 "Elastic" (kept inside like Clamped), "Unrestricted"), inertia, decelerationRate
+//   InputField    interactable, text; children "Text" and "Placeholder" are found by name
+//   HorizontalLayoutGroup, VerticalLayoutGroup: padding [left, right, top, bottom] or
+//                 {"left": ..}, childAlignment, spacing, childControlWidth/Height,
+//                 childForceExpandWidth/Height
+//   GridLayoutGroup  padding, childAlignment, cellSize [w, h], spacing [x, y], startCorner,
+//                 startAxis ("Horizontal", "Vertical"), constraint ("Flexible",
+//                 "FixedColumnCount", "FixedRowCount"), constraintCount
+//   LayoutElement ignoreLayout, preferredWidth, preferredHeight
+//   ContentSizeFitter  horizontalFit, verticalFit ("Unconstrained", "PreferredSize")
 #include <functional>
 #include <map>
 #include <memory>
@@ -215,6 +244,9 @@ class Image : public Graphic {
   float fillAmount_ = 1;
 };
 
+// A picture without a sprite sheet cut; drawn like an image.
+class RawImage : public Image {};
+
 class Text : public Graphic {
  public:
   std::string text;  // kept raw: rich-text tags stay in it
@@ -311,6 +343,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
   void SetGroup(ToggleGroup* g);
   ToggleGroup* group() const { return group_.get(); }
 
+
   void Awake() override;
   void OnDestroy() override;
   void OnPointerClick(PointerEventData& e) override;
@@ -321,7 +354,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
   void ShowGraphic();
   bool isOn_ = false;
   Ref<ToggleGroup> group_;
-  std::string groupPath_;
+  std::string groupPath_, graphicPath_;
 };
 
 class ToggleGroup : public UIBehaviour {

@@ -104,6 +104,7 @@ void Toggle::Awake() {
     if (!g) Log::Warning("Toggle " + transform->Path() + ": no toggle group at \"" + groupPath_ + "\"");
     SetGroup(g);
   }
+  if (!graphic && !graphicPath_.empty()) graphic = FindRelative<Graphic>(transform, graphicPath_);
   ShowGraphic();
 }
 
@@ -153,6 +154,7 @@ void Toggle::Deserialize(const Json& j) {
     if (it->is_boolean() && it->get<bool>()) groupPath_ = "parent";
     else if (it->is_string()) groupPath_ = it->get<std::string>();
   }
+  graphicPath_ = j.value("graphic", graphicPath_);
 }
 
 bool ToggleGroup::AnyTogglesOn() const {

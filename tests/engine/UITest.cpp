@@ -499,7 +499,8 @@ TEST_F(UITest, PanelFromATemplateTakesClicksAndItsTabsSwitchAsAGroup) {
         {"name": "ButtonClose", "rect": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [80, 80]},
          "components": [{"type": "Image"}, {"type": "Button"}]},
         {"name": "TabMusic", "rect": {"anchoredPosition": [-100, 0], "sizeDelta": [150, 80]},
-         "components": [{"type": "Image"}, {"type": "Toggle", "isOn": true, "group": "parent"}]},
+         "components": [{"type": "Image"}, {"type": "Toggle", "isOn": true, "group": "parent", "graphic": "Check"}],
+         "children": [{"name": "Check", "rect": {"sizeDelta": [20, 20]}, "components": [{"type": "Image", "raycastTarget": false}]}]},
         {"name": "TabSound", "rect": {"anchoredPosition": [100, 0], "sizeDelta": [150, 80]},
          "components": [{"type": "Image"}, {"type": "Toggle", "group": "parent"}]}
       ]}]
@@ -530,6 +531,7 @@ TEST_F(UITest, PanelFromATemplateTakesClicksAndItsTabsSwitchAsAGroup) {
   EXPECT_TRUE(EventSystem::ClickButton("CanvasUI2/PanelPause/Content/TabSound"));
   EXPECT_TRUE(sound->isOn());
   EXPECT_FALSE(music->isOn());
+  EXPECT_FALSE(music->graphic->enabled()) << "the check mark shows the state";
   EXPECT_TRUE(EventSystem::ClickButton("CanvasUI2/PanelPause/Content/TabSound"));
   EXPECT_TRUE(sound->isOn()) << "a group that may not be empty keeps its last tab on";
   EXPECT_EQ(changes, (std::vector<std::string>{"music off", "sound on", "sound on"}));
