@@ -1,12 +1,12 @@
 // The cost of drawing a play-scene-sized frame with SDL's software renderer, offscreen:
-// 81 tiles and 81 pieces, 24 cell overlays, 30 particles and two canvases (top and bottom
-// bars with images, a filled meter and texts). Frames per second and CPU time per frame.
+// 81 tiles and 81 pieces (some scaling), 21 cell overlays, an effect of 30 particles and two
+// canvases (top and bottom bars with images, a filled meter and texts), all made of the
+// engine's own components. Frames per second and CPU time per frame.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -16,107 +16,102 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Render.h"
+#include "engine/ParticleSystem.h"
+#include "engine/RectTransform.h"
+#include "engine/Resources.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
+#include "engine/Tween.h"
+#include "engine/UI.h"
 #include "engine/sdl/SdlRender.h"
 
 using namespace engine;
 
 namespace {
 
-class Box : public Renderer {
- public:
-  DrawCommand cmd;
-  bool moves = false;
-  float phase = 0;
-  void Submit(std::vector<DrawCommand>& out) override {
-    DrawCommand c = cmd;
-    c.position = transform->position();
-    out.push_back(c);
-  }
-  void Update() override {
-    if (!moves) return;
-    // Particles drift and fade, so every frame differs a little, as in play.
-    float t = std::fmod(Time::time + phase, 1.0f);
-    transform->SetLocalPosition({std::sin(phase * 5) * 2, -2 + t * 3, 0});
-    cmd.color.a = 1 - t;
-    cmd.rotation = t * 360;
-  }
-};
-
-std::shared_ptr<Sprite> Pic(const std::string& path, int w, int h) {
-  auto s = std::make_shared<Sprite>();
-  s->textureFile = std::string(MATCH3_ASSETS) + "/" + path + ".png";
-  s->rect = {0, 0, float(w), float(h)};
-  s->textureWidth = w, s->textureHeight = h;
-  return s;
+RectTransform* Place(const std::string& name, Transform* parent, Vector2 pos, Vector2 size) {
+  GameObject* go = CreateUIObject(name, parent);
+  auto* rt = static_cast<RectTransform*>(go->transform);
+  rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition(pos);
+  return rt;
 }
 
-Box* Add(const std::string& name, Vector3 at, std::shared_ptr<Sprite> sprite, int order, Transform* parent = nullptr) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->transform->SetLocalPosition(at);
-  auto* b = go->AddComponent<Box>();
-  b->cmd.sprite = std::move(sprite);
-  b->cmd.sortingOrder = order;
-  return b;
-}
-
-Box* UiText(const std::string& text, Vector3 at, int size, Transform* parent) {
-  Box* b = Add("Text", at, nullptr, 20, parent);
-  b->cmd.kind = DrawCommand::Kind::Text;
-  b->cmd.text = text;
-  b->cmd.fontSize = size;
-  b->cmd.size = {300, 60};
-  b->cmd.scale = {0.01f, 0.01f};
-  b->cmd.sortingLayer = 1;
-  return b;
+// A bar of the play scene: a backdrop, three counters with their labels and a filled meter.
+void Bar(const std::string& name, Camera* cam, float y, int order) {
+  GameObject* go = CreateUIObject(name);
+  go->layer = "UI";
+  auto* canvas = go->AddComponent<Canvas>();
+  canvas->worldCamera = cam;
+  canvas->sortingLayerName = "UI";
+  canvas->sortingOrder = order;
+  canvas->Refresh();
+  auto* back = Place("Back", go->transform, {0, y}, {720, 180})->gameObject->AddComponent<Image>();
+  back->color = {0.1f, 0.1f, 0.2f, 0.8f};
+  for (int i = 0; i < 3; ++i) {
+    auto* panel = Place("Panel", go->transform, {-240.0f + i * 240, y}, {200, 70})->gameObject->AddComponent<Image>();
+    panel->SetSprite("Textures/ui/button");
+    panel->color = {0.3f, 0.5f, 0.9f, 1};
+    auto* t = Place("Count", panel->transform, {0, 0}, {200, 70})->gameObject->AddComponent<Text>();
+    t->text = std::to_string(100 * (i + 1));
+    t->fontSize = 36;
+    t->alignment = TextAnchor::MiddleCenter;
+  }
+  auto* meter = Place("Meter", go->transform, {290, y - 60}, {60, 60})->gameObject->AddComponent<Image>();
+  meter->SetSprite("Textures/ui/ring");
+  meter->type = Image::Type::Filled;
+  meter->SetFillAmount(0.65f);
+  auto* label = Place("Label", go->transform, {0, y - 60}, {400, 50})->gameObject->AddComponent<Text>();
+  label->text = order ? "Moves <color=#FDFF56FF>30</color>" : "Score 12345";
+  label->fontSize = 40;
+  label->alignment = TextAnchor::MiddleCenter;
 }
 
 void BuildPlayFrame() {
-  auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+  GameObject* camGo = GameObject::Create("Main Camera");
+  camGo->transform->SetPosition({0, 0, -10});
+  auto* cam = camGo->AddComponent<Camera>();
   cam->orthographicSize = 6.4f;
-  auto light = Pic("Textures/tile/LightTile", 80, 80), dark = Pic("Textures/tile/DarkTile", 80, 80);
+  cam->isMain = true;
+  auto light = Resources::Load<Sprite>("Textures/tile/LightTile"), dark = Resources::Load<Sprite>("Textures/tile/DarkTile");
   std::vector<std::shared_ptr<Sprite>> pieces;
   for (const char* k : {"f", "row", "col", "bomb"})
-    for (int c = 0; c < 6; ++c) pieces.push_back(Pic(std::string("Textures/symbol/") + k + std::to_string(c), 80, 80));
-  pieces.push_back(Pic("Textures/symbol/same", 80, 80));
+    for (int c = 0; c < 6; ++c) pieces.push_back(Resources::Load<Sprite>(std::string("Textures/symbol/") + k + std::to_string(c)));
+  pieces.push_back(Resources::Load<Sprite>("Textures/symbol/same"));
   GameObject* board = GameObject::Create("Board");
+  auto sprite = [&](const char* name, Vector3 at, std::shared_ptr<const Sprite> pic, int order) {
+    GameObject* go = GameObject::Create(name, board->transform);
+    go->transform->SetLocalPosition(at);
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->sprite = std::move(pic);
+    r->sortingOrder = order;
+    return r;
+  };
   for (int r = 0; r < 9; ++r)
     for (int c = 0; c < 9; ++c) {
       Vector3 at{(c - 4) * 0.78f, (4 - r) * 0.78f, 0};
-      Add("Tile", at, (r + c) % 2 ? light : dark, 0, board->transform);
-      // Mostly plain pieces, a special one now and then.
+      sprite("Tile", at, (r + c) % 2 ? light : dark, 0);
+      // Mostly plain pieces, a special one now and then; some of them moving.
       int k = (r * 9 + c) % 13 == 0 ? 6 + (r * 9 + c) % 19 : (r * 7 + c * 3) % 6;
-      Add("Item", at, pieces[k], 3, board->transform);
-      if ((r * 9 + c) % 4 == 0) {
-        // Cell overlays (jelly, locks): half-transparent tiles over the piece.
-        Box* o = Add("Overlay", at, light, 5, board->transform);
-        o->cmd.color = {0.6f, 0.9f, 1, 0.45f};
-      }
+      SpriteRenderer* item = sprite("Item", at, pieces[k], 3);
+      if ((r * 9 + c) % 7 == 0) DOScale(item->transform, 1.1f, 0.3f).SetLoops(-1, LoopType::Yoyo);
+      // Cell overlays (jelly, locks): half-transparent tiles over the piece.
+      if ((r * 9 + c) % 4 == 0) sprite("Overlay", at, light, 5)->color = {0.6f, 0.9f, 1, 0.45f};
     }
-  auto particle = Pic("Textures/fx/particle", 32, 32);
-  for (int i = 0; i < 30; ++i) {
-    Box* p = Add("Particle", {}, particle, 10, board->transform);
-    p->moves = true;
-    p->phase = i * 0.173f;
-    p->cmd.color = {1, 0.9f, 0.5f, 1};
-  }
-  auto button = Pic("Textures/ui/button", 240, 80), ring = Pic("Textures/ui/ring", 128, 128);
-  for (int bar = 0; bar < 2; ++bar) {
-    GameObject* canvas = GameObject::Create(bar ? "CanvasBottom" : "CanvasTop");
-    float y = bar ? -5.4f : 5.4f;
-    for (int i = 0; i < 3; ++i) {
-      Box* b = Add("Panel", {-2.4f + i * 2.4f, y, 0}, button, 10, canvas->transform);
-      b->cmd.sortingLayer = 1;
-      b->cmd.color = {0.3f, 0.5f, 0.9f, 1};
-      UiText(std::to_string(100 * (i + 1)), {-2.4f + i * 2.4f, y, 0}, 36, canvas->transform);
-    }
-    Box* meter = Add("Meter", {2.9f, y - 0.9f, 0}, ring, 15, canvas->transform);
-    meter->cmd.sortingLayer = 1;
-    meter->cmd.filled = true;
-    meter->cmd.fillMethod = FillMethod::Radial360;
-    meter->cmd.fillAmount = 0.65f;
-    UiText(bar ? "Moves 30" : "Score 12345", {0, y - 0.9f, 0}, 40, canvas->transform);
-  }
+  // One effect with 30 live particles.
+  GameObject* fx = GameObject::Create("Effect", board->transform);
+  auto* ps = fx->AddComponent<ParticleSystem>();
+  ps->spritePath = "Textures/fx/particle";
+  ps->rate = 30;
+  ps->lifetime = 1;
+  ps->maxParticles = 30;
+  ps->speed = 2;
+  ps->endAlpha = 0;
+  ps->sortingOrder = 10;
+  ps->Play();
+  Bar("CanvasTop", cam, 550, 0);
+  Bar("CanvasBottom", cam, -550, 1);
 }
 
 struct Window {
@@ -149,6 +144,15 @@ struct Window {
   }
 };
 
+// Frames until the effect is full, with textures and texts loaded; each one presented, or
+// the software renderer would still hold their queued drawing when the timing starts.
+void Warm(Window& w) {
+  for (int i = 0; i < 90; ++i) {
+    Engine::Step(Engine::kFrameTime);
+    SDL_RenderPresent(w.renderer);
+  }
+}
+
 // A whole frame: the engine's step (updates, sorting, the draw list) and the software drawing.
 void BM_PlayFrameSoftware(benchmark::State& state) {
   Window w;
@@ -157,13 +161,14 @@ void BM_PlayFrameSoftware(benchmark::State& state) {
     return;
   }
   BuildPlayFrame();
-  Engine::RunFrames(3);  // textures and text load outside the timing
+  Warm(w);
   for (auto _ : state) {
     Engine::Step(Engine::kFrameTime);
     SDL_RenderPresent(w.renderer);
   }
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["commands"] = w.backend->drawnLastFrame();
+  state.counters["particles"] = double(GameObject::FindObjectOfType<ParticleSystem>()->particleCount());
 }
 BENCHMARK(BM_PlayFrameSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -175,7 +180,7 @@ void BM_PresentOnlySoftware(benchmark::State& state) {
     return;
   }
   BuildPlayFrame();
-  Engine::RunFrames(3);
+  Warm(w);
   const std::vector<DrawCommand> list = DrawList::Commands();
   for (auto _ : state) {
     w.backend->Present(list);
