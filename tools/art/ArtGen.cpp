@@ -264,6 +264,108 @@ void DrawParticle(Image& img) {
   img.Draw(Circle({0, 0}, 0.55f), [](V2 p) { return Rgb(1, 1, 1, std::clamp(1 - Len(p), 0.0f, 1.0f)); }, 6);
 }
 
+
+// ---- blockers and the other piece kinds: told apart by shape, layers shown as notches.
+
+// n small marks in a row across the lower part of a piece (layer counts).
+void DrawNotches(Image& img, int n, Px ink) {
+  for (int k = 0; k < n; ++k) {
+    float x = (k - (n - 1) / 2.0f) * 0.26f;
+    img.Draw(Circle({x, -0.5f}, 0.09f), ink);
+  }
+}
+
+void DrawStone(Image& img, int layers, bool oily) {
+  Px base = oily ? Rgb(0.28f, 0.26f, 0.3f) : Rgb(0.62f, 0.6f, 0.58f);
+  Sdf block = Polygon({{-0.8f, -0.62f}, {-0.86f, 0.3f}, {-0.4f, 0.8f}, {0.45f, 0.78f}, {0.86f, 0.25f}, {0.78f, -0.66f}}, 0.08f);
+  DrawBody(img, block, Gradient(base), Shade(base, 0.45f));
+  img.Draw(Polygon({{-0.3f, 0.5f}, {-0.05f, 0.1f}, {0.02f, 0.14f}, {-0.22f, 0.55f}}), Shade(base, 0.6f));
+  if (oily) img.Draw(Circle({0.25f, 0.2f}, 0.22f), Rgb(0.05f, 0.05f, 0.08f, 0.8f));
+  DrawNotches(img, layers, Rgb(1, 1, 1, 0.85f));
+}
+
+void DrawMoveStaticStone(Image& img, int layers) {
+  Px base = Rgb(0.55f, 0.42f, 0.3f);
+  DrawBody(img, RoundBox({0, 0}, {0.78f, 0.78f}, 0.12f), Gradient(base), Shade(base, 0.45f));
+  img.Draw(Polygon({{-0.25f, 0.35f}, {0.25f, 0.35f}, {0, 0.05f}}), Rgb(1, 1, 1, 0.8f));  // falls, never swaps
+  DrawNotches(img, layers, Rgb(1, 1, 1, 0.85f));
+}
+
+void DrawCoconut(Image& img, int layers) {
+  Px base = Rgb(0.45f, 0.28f, 0.15f);
+  DrawBody(img, Circle({0, 0}, 0.8f), Gradient(base), Shade(base, 0.45f));
+  for (V2 c : {V2{-0.22f, 0.22f}, V2{0.22f, 0.22f}, V2{0, -0.08f}}) img.Draw(Circle(c, 0.1f), Rgb(0.2f, 0.12f, 0.06f));
+  DrawNotches(img, layers, Rgb(1, 0.95f, 0.85f, 0.9f));
+}
+
+void DrawEgg(Image& img, int colour) {
+  Px shell = Rgb(0.98f, 0.96f, 0.9f);
+  Sdf egg = [](V2 p) { return Len({p.x / (p.y > 0 ? 0.66f : 0.78f), p.y / 0.86f}) - 1; };
+  DrawBody(img, [=](V2 p) { return egg(p) * 0.7f; }, Gradient(shell), Rgb(0.5f, 0.45f, 0.4f));
+  for (V2 c : {V2{-0.25f, -0.2f}, V2{0.2f, 0.1f}, V2{0.05f, -0.45f}}) img.Draw(Circle(c, 0.13f), kColours[colour]);
+}
+
+void DrawFish(Image& img, int colour) {
+  Px base = kColours[colour];
+  Sdf body = [](V2 p) { return Len({(p.x + 0.12f) / 0.62f, p.y / 0.42f}) - 1; };
+  Sdf tail = Polygon({{0.4f, 0}, {0.9f, 0.42f}, {0.9f, -0.42f}}, 0.04f);
+  Sdf fish = [=](V2 p) { return std::min(body(p) * 0.4f, tail(p)); };
+  DrawBody(img, fish, Gradient(base), Shade(base, 0.42f));
+  img.Draw(Circle({-0.42f, 0.1f}, 0.09f), Rgb(1, 1, 1));
+  img.Draw(Circle({-0.44f, 0.1f}, 0.045f), Rgb(0, 0, 0));
+}
+
+void DrawTimebomb(Image& img, int colour) {
+  DrawPiece(img, colour);
+  img.Draw(Circle({0, 0}, 0.5f), Rgb(1, 1, 1, 0.92f));
+  img.Draw(RoundBox({0, 0.17f}, {0.04f, 0.2f}, 0.02f), Rgb(0.1f, 0.1f, 0.1f));
+  img.Draw(RoundBox({0.13f, 0}, {0.15f, 0.04f}, 0.02f), Rgb(0.1f, 0.1f, 0.1f));
+}
+
+void DrawTimerFrame(Image& img) {
+  img.Draw([](V2 p) { return std::fabs(Len(p) - 0.55f) - 0.06f; }, Rgb(0.2f, 0.2f, 0.25f));
+}
+
+void DrawCat(Image& img, bool second) {
+  Px fur = second ? Rgb(0.95f, 0.65f, 0.3f) : Rgb(0.55f, 0.55f, 0.6f);
+  Sdf head = Circle({0, -0.08f}, 0.68f);
+  Sdf ears = [](V2 p) {
+    return std::min(Polygon({{-0.62f, 0.2f}, {-0.5f, 0.88f}, {-0.12f, 0.5f}})(p), Polygon({{0.62f, 0.2f}, {0.12f, 0.5f}, {0.5f, 0.88f}})(p));
+  };
+  DrawBody(img, [=](V2 p) { return std::min(head(p), ears(p)); }, Gradient(fur), Shade(fur, 0.42f));
+  for (float x : {-0.25f, 0.25f}) img.Draw(Circle({x, 0.02f}, 0.1f), Rgb(0.1f, 0.1f, 0.1f));
+  img.Draw(Polygon({{-0.08f, -0.2f}, {0.08f, -0.2f}, {0, -0.3f}}), Rgb(0.9f, 0.4f, 0.5f));
+}
+
+void DrawMonster(Image& img) {
+  Px skin = Rgb(0.35f, 0.7f, 0.35f);
+  DrawBody(img, RoundBox({0, -0.05f}, {0.75f, 0.72f}, 0.4f), Gradient(skin), Shade(skin, 0.4f));
+  for (float x : {-0.28f, 0.28f}) {
+    img.Draw(Circle({x, 0.18f}, 0.17f), Rgb(1, 1, 1));
+    img.Draw(Circle({x, 0.15f}, 0.08f), Rgb(0, 0, 0));
+  }
+  img.Draw(RoundBox({0, -0.35f}, {0.35f, 0.08f}, 0.06f), Rgb(0.15f, 0.05f, 0.05f));
+}
+
+void DrawFireflyBox(Image& img) {
+  Px wood = Rgb(0.6f, 0.4f, 0.2f);
+  DrawBody(img, RoundBox({0, 0}, {0.8f, 0.72f}, 0.08f), Gradient(wood), Shade(wood, 0.45f));
+  for (float y : {-0.3f, 0.1f, 0.5f}) img.Draw(RoundBox({0, y}, {0.74f, 0.03f}, 0.01f), Shade(wood, 0.55f));
+}
+
+void DrawFirefly(Image& img) {
+  img.Draw(Circle({0, 0}, 0.6f), [](V2 p) { return Rgb(1, 0.95f, 0.4f, std::clamp(1 - Len(p) / 0.6f, 0.0f, 1.0f)); }, 4);
+  img.Draw(Circle({0, 0}, 0.22f), Rgb(1, 0.9f, 0.3f));
+}
+
+void DrawChocolate(Image& img, int layers) {
+  Px base = Rgb(0.4f, 0.22f, 0.12f);
+  DrawBody(img, RoundBox({0, 0}, {0.82f, 0.82f}, 0.08f), Gradient(base), Shade(base, 0.5f));
+  for (float x : {-0.4f, 0.4f})
+    for (float y : {-0.4f, 0.4f}) img.Draw(RoundBox({x, y}, {0.3f, 0.3f}, 0.05f), Mix(base, Rgb(1, 1, 1), 0.12f));
+  if (layers > 1) img.Draw(RoundBox({0, 0}, {0.16f, 0.82f}, 0.02f), Rgb(0.95f, 0.9f, 0.8f, 0.9f));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -293,6 +395,28 @@ int main(int argc, char** argv) {
     write("Textures/symbol/bomb" + n, kPiece, kPiece, [c](Image& i) { DrawBomb(i, c); });
   }
   write("Textures/symbol/same", kPiece, kPiece, DrawRainbow);
+  for (int c = 0; c < 6; ++c) {
+    const std::string n = std::to_string(c);
+    write("Textures/symbol/egg" + n, kPiece, kPiece, [c](Image& i) { DrawEgg(i, c); });
+    // Butterfly pictures count from 1.
+    write("Textures/symbol/fish" + std::to_string(c + 1), kPiece, kPiece, [c](Image& i) { DrawFish(i, c); });
+    write("Textures/symbol/timer_bomb" + n, kPiece, kPiece, [c](Image& i) { DrawTimebomb(i, c); });
+  }
+  for (int n = 1; n <= 5; ++n) {
+    const std::string k = std::to_string(n);
+    write("Textures/symbol/stone" + k, kPiece, kPiece, [n](Image& i) { DrawStone(i, n, false); });
+    write("Textures/symbol/move_static_stone" + k, kPiece, kPiece, [n](Image& i) { DrawMoveStaticStone(i, n); });
+    write("Textures/symbol/move_stone" + k, kPiece, kPiece, [n](Image& i) { DrawCoconut(i, n); });
+  }
+  write("Textures/symbol/stone_oil", kPiece, kPiece, [](Image& i) { DrawStone(i, 1, true); });
+  write("Textures/symbol/timer_frame", kPiece, kPiece, DrawTimerFrame);
+  write("Textures/symbol/f12", kPiece, kPiece, [](Image& i) { DrawCat(i, false); });
+  write("Textures/symbol/f13", kPiece, kPiece, [](Image& i) { DrawCat(i, true); });
+  write("Textures/symbol/monster", kPiece, kPiece, DrawMonster);
+  write("Textures/symbol/firefly_box", kPiece, kPiece, DrawFireflyBox);
+  write("Textures/symbol/firefly", 32, 32, DrawFirefly);
+  write("Textures/symbol/chocolate1", kPiece, kPiece, [](Image& i) { DrawChocolate(i, 1); });
+  write("Textures/symbol/chocolate2", kPiece, kPiece, [](Image& i) { DrawChocolate(i, 2); });
   write("Textures/tile/LightTile", kPiece, kPiece, [](Image& i) { DrawTile(i, false); });
   write("Textures/tile/DarkTile", kPiece, kPiece, [](Image& i) { DrawTile(i, true); });
   write("Textures/ui/button", 240, 80, DrawButton);
