@@ -86,7 +86,7 @@ inline void OverrideTemplate(const std::string& path, const std::string& json) {
 }
 
 class CellTest : public testing::Test {
- protected:
+ public:
   StandInBoard* board = nullptr;
 
   void SetUp() override {
