@@ -65,6 +65,7 @@ TEST_F(CreationTest, KindsThatMakeNothing) {
   }
   // A kind whose template is missing leaves the cell as it was.
   ItemBase* old = At(0, 0)->GenerateItem(ItemType::Cookie1);
+  engine::Resources::Override(typeid(engine::Template), "Prefabs/Items/CW_mmc", nullptr);
   EXPECT_EQ(At(0, 0)->GenerateItem(ItemType::Monster), nullptr);
   EXPECT_EQ(At(0, 0)->item, old);
 }
