@@ -1,11 +1,13 @@
 // The desktop game. It opens a window when a display is there and runs headless otherwise.
-//   match3 [--data-dir DIR] [--assets DIR] [--screenshot FILE] [--frames N]
+//   match3 [--data-dir DIR] [--assets DIR] [--scene NAME] [--screenshot FILE] [--frames N]
+// --scene opens a scene by name (one built by code, or "Scenes/NAME.json") instead of the demo.
 #include <cstdio>
 #include <string>
 
 #include "app/DemoScene.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/Scene.h"
 #if MATCH3_HAS_SDL
 #include "engine/sdl/SdlApp.h"
 #endif
@@ -14,11 +16,39 @@ namespace {
 // How long the headless fallback runs the scene before it stops.
 constexpr float kHeadlessSeconds = 3;
 
-void BuildFirstScene() { game::demo::BuildDemoScene(); }
+std::string g_scene;
+
+void BuildFirstScene() {
+  game::demo::BuildDemoScene();
+  if (!g_scene.empty() && g_scene != game::demo::kSceneName) {
+    // Now rather than at the end of the first frame, so the first frame shows it.
+    engine::SceneManager::LoadScene(g_scene);
+    engine::SceneManager::ProcessPendingLoad();
+  }
+}
+
+// Reads and removes --scene NAME; false when the name is missing.
+bool ParseScene(int& argc, char** argv) {
+  int out = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--scene") {
+      if (i + 1 >= argc) return false;
+      g_scene = argv[++i];
+      continue;
+    }
+    argv[out++] = argv[i];
+  }
+  argc = out;
+  return true;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   engine::Application::ParseCommandLine(argc, argv);
+  if (!ParseScene(argc, argv)) {
+    std::fprintf(stderr, "match3: --scene needs a scene name\n");
+    return 2;
+  }
   bool screenshotAsked = false;
 #if MATCH3_HAS_SDL
   engine::sdl::WindowOptions options;
@@ -28,6 +58,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   screenshotAsked = !options.screenshotFile.empty();
+  options.iconFile = engine::Application::assetPath() + "/Textures/symbol/same.png";
   switch (engine::sdl::RunWindowed(options, BuildFirstScene)) {
     case engine::sdl::RunResult::Finished: return 0;
     case engine::sdl::RunResult::Failed: return 1;

@@ -179,6 +179,13 @@ RunResult RunWindowed(const WindowOptions& o, const std::function<void()>& build
     return RunResult::NoDisplay;
   }
   SDL_SetWindowMinimumSize(window, o.width / 4, o.height / 4);
+  IMG_Init(IMG_INIT_PNG);
+  if (!o.iconFile.empty()) {
+    if (SDL_Surface* icon = IMG_Load(o.iconFile.c_str())) {
+      SDL_SetWindowIcon(window, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
   SDL_Renderer* renderer = nullptr;
   if (!offscreen) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -189,8 +196,13 @@ RunResult RunWindowed(const WindowOptions& o, const std::function<void()>& build
     return RunResult::Failed;
   }
   SDL_RenderSetLogicalSize(renderer, o.width, o.height);
-  IMG_Init(IMG_INIT_PNG);
   TTF_Init();
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) == 0) {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    Log::Info(std::string("Window ") + std::to_string(ow) + " x " + std::to_string(oh) + ", drawn by " + info.name);
+  }
 
   Screen::width = o.width;
   Screen::height = o.height;

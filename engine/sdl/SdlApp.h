@@ -15,6 +15,7 @@ struct WindowOptions {
   int width = 720, height = 1280;  // the design resolution, letterboxed into the window
   std::string screenshotFile;      // --screenshot FILE: write the last frame as PNG, then stop
   int frames = 0;                  // --frames N: stop after N frames (0: when the window closes)
+  std::string iconFile;            // a PNG for the window's icon; none keeps the system's
 };
 
 // Reads and removes --screenshot FILE and --frames N. False, with the reason, on a bad value.

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -446,4 +448,15 @@ TEST(Game, RunsHeadlessWithoutADisplay) {
   EXPECT_NE(out.find("match3: no display; ran the demo scene headless for 3 s"), std::string::npos) << out;
 }
 
+}  // namespace
+
+namespace {
+TEST(Game, BadOptionsExitWithTwo) {
+  for (const char* args : {"--scene", "--frames x", "--screenshot"}) {
+    int rc = -1;
+    std::string out = RunGame("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy", args, rc);
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 2) << args << ": " << out;
+    EXPECT_NE(out.find("match3: "), std::string::npos) << args;
+  }
+}
 }  // namespace
