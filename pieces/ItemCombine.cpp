@@ -10,6 +10,9 @@
 
 namespace game {
 
+// Whatever part of the piece a program uses brings the registration of "Item" with it.
+static const bool g_itemRegistered = (RegisterPieceComponents(), true);
+
 namespace {
 
 bool IsLine(const Item* i) { return i->IsColOrRowBreaker(); }

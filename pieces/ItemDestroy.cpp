@@ -18,6 +18,9 @@
 
 namespace game {
 
+// Whatever part of the piece a program uses brings the registration of "Item" with it.
+static const bool g_itemRegistered = (RegisterPieceComponents(), true);
+
 using engine::Ref;
 using engine::Routine;
 using engine::Vector3;

@@ -282,3 +282,26 @@ TEST_F(DestroyTest, GroupedPieceUnderALockStays) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST_F(DestroyTest, RainbowWithAPlainPieceClearsThatColourUntilTheBoardTakesOver) {
+  Build({"* 2 3", "2 5 2"});
+  Frames(1);
+  At(0, 0)->drag = true;
+  At(0, 0)->SwapDirection({-0.5f, 0, 0});
+  Seconds(0.21f);
+  EXPECT_EQ(board->moveLeft, 19);
+  EXPECT_TRUE(engine::Log::Contains("RainbowDestroy: not built yet"));
+  Seconds(0.4f);
+  EXPECT_EQ(At(0, 0), nullptr);  // the partner
+  EXPECT_EQ(At(0, 1), nullptr);  // the rainbow
+  EXPECT_EQ(At(1, 0), nullptr);
+  EXPECT_EQ(At(1, 2), nullptr);
+  EXPECT_NE(At(0, 2), nullptr);
+  EXPECT_NE(At(1, 1), nullptr);
+}
+
+}  // namespace
+}  // namespace game::test
