@@ -171,7 +171,10 @@ void Item::Destroy(bool forced, bool destroyNeighbour) {
   if (b && b->state == GameState::BonusTime &&
       std::any_of(b->dictEffectItem.begin(), b->dictEffectItem.end(), [this](auto& e) { return e.first.get() == this; }))
     return;
-  if ((!Destroyable() && !forced) || destroying) return;
+  // A bomb just armed for its second blast still goes off now, whichever of the two calls came
+  // first; only the bomb it leaves behind waits for its own timer.
+  const bool armedFirstBomb = IsBombBreaker() && isSecondBomb && next == type;
+  if ((!Destroyable() && !armedFirstBomb && !forced) || destroying) return;
   destroying = true;
 
   // Overlays take the hit instead; the piece is free again a moment later.

@@ -176,13 +176,29 @@ TEST_F(DestroyTest, ClickOnABombBlastsTwiceAboutASecondApart) {
   EXPECT_EQ(board->moveLeft, 19);
 }
 
+TEST_F(DestroyTest, ArmedBombGoesOffAtOnceWhicheverCallComesFirst) {
+  Build({"1 2 3", "4 5 6", "B1 2 B3"});
+  Frames(1);
+  At(2, 0)->SetToSecondBomb();
+  At(2, 0)->Destroy(false, true);
+  At(2, 2)->Destroy(false, true);
+  At(2, 2)->SetToSecondBomb();
+  EXPECT_TRUE(At(2, 0)->destroying);
+  EXPECT_TRUE(At(2, 2)->destroying);
+  Seconds(0.4f);
+  // Each leaves its second bomb, which waits for its own timer.
+  ASSERT_NE(At(2, 0), nullptr);
+  EXPECT_TRUE(At(2, 0)->isSecondBomb);
+  EXPECT_EQ(At(2, 0)->next, ItemType::None);
+  At(2, 0)->Destroy(false, true);
+  EXPECT_FALSE(At(2, 0)->destroying);
+}
+
 TEST_F(DestroyTest, SecondBombWaitsWhileItCanStillFall) {
   Build({"B1", "."});
   Frames(1);
   Item* bomb = At(0, 0);
-  bomb->SetToSecondBomb();
-  EXPECT_TRUE(bomb->isSecondBomb);
-  EXPECT_EQ(bomb->next, ItemType::Cookie1BombBreaker);
+  bomb->isSecondBomb = true;  // as the bomb a first blast leaves behind
   EXPECT_FALSE(bomb->CanSwap());
   bomb->Destroy(false, true);  // ordinary hits no longer take it
   EXPECT_FALSE(bomb->destroying);
