@@ -295,9 +295,14 @@ void SdlRenderBackend::DrawFilled(const DrawCommand& c, const View& v, SDL_Textu
   SDL_Color col{Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a)};
   std::vector<SDL_Vertex> verts;
   verts.reserve(poly.size());
+  // A flip mirrors the picture about its pivot, as a negative scale does (and as the blit
+  // path draws it).
+  DrawCommand m = c;
+  if (c.flipX) m.scale.x = -m.scale.x;
+  if (c.flipY) m.scale.y = -m.scale.y;
   for (Vector2 p : poly) {
-    Vector2 w = RectToWorld(c, size, p.x, p.y);
-    float tu = c.flipX ? 1 - p.x : p.x, tv = c.flipY ? 1 - p.y : p.y;
+    Vector2 w = RectToWorld(m, size, p.x, p.y);
+    float tu = p.x, tv = p.y;
     SDL_Vertex vx;
     vx.position = {(w.x - v.cx) * v.ppu + width_ / 2.0f, height_ / 2.0f - (w.y - v.cy) * v.ppu};
     vx.color = col;

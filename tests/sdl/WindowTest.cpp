@@ -217,6 +217,27 @@ TEST_F(WindowTest, SpritesTakeColourAlphaAndFlip) {
     flipped->cmd.color = {0, 1, 0, 0.5f};  // tints white to half green
   });
   ASSERT_EQ(pic.w, 720);
+  // Turned half round (drawn as geometry, not a blit), a flip must still mirror the picture:
+  // the unflipped one has its red on the right, the flipped one on the left.
+  Picture turned = Shoot([&] {
+    Engine::Reset();
+    MakeCamera(Color::black());
+    for (int i = 0; i < 2; ++i) {
+      auto* b = GameObject::Create("Turned")->AddComponent<Box>();
+      b->transform->SetPosition({i ? 2.0f : -2.0f, 0, 0});
+      b->cmd.sprite = sprite;
+      b->cmd.rotation = 180;
+      b->cmd.flipX = i == 1;
+      b->cmd.pivot = {0.25f, 0.5f};  // off centre: the flip turns about the pivot
+    }
+  });
+  // Unflipped, pivot at (-2, 0) = x 160: turned, the rectangle spans x 10..210, red on 110..210.
+  EXPECT_EQ(turned.At(180, 640).g, 0);
+  EXPECT_EQ(turned.At(40, 640).g, 255);
+  // Flipped, pivot at x 560: the mirror spans 510..710, and the red comes back to the left.
+  EXPECT_EQ(turned.At(530, 640).g, 0);
+  EXPECT_EQ(turned.At(530, 640).r, 255);
+  EXPECT_EQ(turned.At(690, 640).g, 255);
   // Plain: centre x 160; red left of it, white right.
   EXPECT_EQ(pic.At(100, 640).r, 255);
   EXPECT_EQ(pic.At(100, 640).g, 0);
