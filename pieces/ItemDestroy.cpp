@@ -276,7 +276,27 @@ void Item::OnStartDestroy() {
                          : Configure::cookieTypeList[engine::Random::Range(0, static_cast<int>(Configure::cookieTypeList.size()))];
     if (cell)
       if (ItemBase* chick = cell->GenerateItem(hatch)) chick->showSpawnAnim = true;
-  } else if (type == ItemType::HardStone || type == ItemType::Chocolate || IsCake() || IsChocolate()) {
+  } else if (type == ItemType::HardStone) {
+    // The count drops on the piece itself, so goal collection sees the last layer go.
+    SpawnOneOffEffect("FX/FXExplosionHardStone" + std::to_string(layerNumber), at);
+    const int left = --layerNumber;
+    if (left > 0 && cell) {
+      cell->InstantiateItem(ItemType::HardStone, color, left);
+    } else {
+      LetGo(cell, this);
+    }
+  } else if (type == ItemType::Chocolate) {
+    SpawnOneOffEffect("Effects/Common/effect_xiaochu_chocolate", at);
+    if (layerNumber >= 2) {
+      PlaySound("Sound/sound_clear_chocolate2");
+      // The outer layer keeps its count: goals count a chocolate once, when its last layer goes.
+      if (cell) cell->InstantiateItem(ItemType::Chocolate, color, 1);
+    } else {
+      PlaySound("Sound/sound_clear_chocolate");
+      LetGo(cell, this);
+      NotBuiltYet("Hidden layer");
+    }
+  } else if (IsCake() || IsChocolate()) {
     NotBuiltYet("Layer loss of " + std::string(ItemTypeName(type)));
     LetGo(cell, this);
   }

@@ -321,3 +321,34 @@ TEST_F(DestroyTest, RainbowWithAPlainPieceClearsThatColourUntilTheBoardTakesOver
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST_F(DestroyTest, LayeredBlockersLoseOneLayerPerHitInTheirCell) {
+  Build({". ."});
+  Cell(0, 0)->InstantiateItem(ItemType::Chocolate, 0, 2);
+  Cell(0, 1)->InstantiateItem(ItemType::HardStone, 0, 2);
+  Frames(1);
+  for (int hit = 0; hit < 2; ++hit) {
+    At(0, 0)->Destroy(false, true);
+    At(0, 1)->Destroy(false, true);
+    Frames(1);
+    if (hit == 0) {
+      ASSERT_NE(At(0, 0), nullptr);
+      ASSERT_NE(At(0, 1), nullptr);
+      EXPECT_EQ(At(0, 0)->type, ItemType::Chocolate);
+      EXPECT_EQ(At(0, 0)->layerNumber, 1);
+      EXPECT_EQ(At(0, 1)->type, ItemType::HardStone);
+      EXPECT_EQ(At(0, 1)->layerNumber, 1);
+    }
+    Seconds(0.4f);
+  }
+  EXPECT_EQ(At(0, 0), nullptr);
+  EXPECT_EQ(At(0, 1), nullptr);
+  // Each piece removed is collected once: the last hard stone layer with its count at 0.
+  EXPECT_EQ(board->collected.size(), 4u);
+}
+
+}  // namespace
+}  // namespace game::test
