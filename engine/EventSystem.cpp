@@ -88,8 +88,9 @@ GameObject* HandlerOf(GameObject* go) {
 
 // Sends to every handler component of the object, each in the guard.
 template <class I, class F>
-void Execute(GameObject* go, const char* what, F f) {
-  if (!go || !go->IsAlive()) return;
+void Execute(Ref<GameObject> target, const char* what, F f) {
+  GameObject* go = target.get();
+  if (!go) return;
   std::vector<Ref<Component>> targets;
   for (auto& c : go->components())
     if (dynamic_cast<I*>(c.get())) targets.emplace_back(c.get());
@@ -101,9 +102,11 @@ void Execute(GameObject* go, const char* what, F f) {
   }
 }
 
-std::vector<GameObject*> Chain(GameObject* go) {
-  std::vector<GameObject*> out;
-  for (Transform* t = go ? go->transform : nullptr; t; t = t->parent()) out.push_back(t->gameObject);
+// Handlers may destroy objects at once (DestroyImmediate), so whatever is used after a
+// handler ran is held as a handle.
+std::vector<Ref<GameObject>> Chain(GameObject* go) {
+  std::vector<Ref<GameObject>> out;
+  for (Transform* t = go ? go->transform : nullptr; t; t = t->parent()) out.emplace_back(t->gameObject);
   return out;
 }
 
@@ -111,15 +114,16 @@ void Hover(PointerEventData& d, GameObject* now) {
   GameObject* old = d.pointerEnter.get();
   if (old == now) return;
   auto oldChain = Chain(old), newChain = Chain(now);
-  auto inNew = [&](GameObject* g) { return std::find(newChain.begin(), newChain.end(), g) != newChain.end(); };
-  auto inOld = [&](GameObject* g) { return std::find(oldChain.begin(), oldChain.end(), g) != oldChain.end(); };
+  auto in = [](const std::vector<Ref<GameObject>>& chain, const Ref<GameObject>& g) {
+    return std::any_of(chain.begin(), chain.end(), [&](const Ref<GameObject>& x) { return x.raw() == g.raw(); });
+  };
   d.pointerEnter = now;
-  for (GameObject* g : oldChain) {
-    if (inNew(g)) break;
+  for (auto& g : oldChain) {
+    if (in(newChain, g)) break;
     Execute<IPointerExitHandler>(g, "OnPointerExit", [&](IPointerExitHandler* h) { h->OnPointerExit(d); });
   }
-  for (GameObject* g : newChain) {
-    if (inOld(g)) break;
+  for (auto& g : newChain) {
+    if (in(oldChain, g)) break;
     Execute<IPointerEnterHandler>(g, "OnPointerEnter", [&](IPointerEnterHandler* h) { h->OnPointerEnter(d); });
   }
 }
@@ -133,22 +137,21 @@ void Move(PointerEventData& d, Vector2 p, bool hover) {
   d.delta = p - d.position;
   d.position = p;
   d.pointerCurrentRaycast = TopAt(p);
-  if (hover) Hover(d, d.pointerCurrentRaycast.gameObject);
-  GameObject* drag = d.pointerDrag.get();
+  if (hover) Hover(d, d.pointerCurrentRaycast.gameObject.get());
+  Ref<GameObject> drag = d.pointerDrag;
   if (!d.pressed || !drag) return;
   if (!d.dragging && Vector2::Distance(p, d.pressPosition) >= EventSystem::kDragThreshold) {
     Execute<IBeginDragHandler>(drag, "OnBeginDrag", [&](IBeginDragHandler* h) { h->OnBeginDrag(d); });
     d.dragging = true;
     // A drag taken by another object (the list around a button) cancels the press.
-    if (GameObject* press = d.pointerPress.get(); press && press != drag) {
+    if (Ref<GameObject> press = d.pointerPress; press && press.raw() != drag.raw()) {
       Execute<IPointerUpHandler>(press, "OnPointerUp", [&](IPointerUpHandler* h) { h->OnPointerUp(d); });
       d.eligibleForClick = false;
       d.pointerPress.reset();
       d.rawPointerPress.reset();
     }
   }
-  if (d.dragging)
-    if (GameObject* dg = d.pointerDrag.get()) Execute<IDragHandler>(dg, "OnDrag", [&](IDragHandler* h) { h->OnDrag(d); });
+  if (d.dragging && d.pointerDrag) Execute<IDragHandler>(d.pointerDrag, "OnDrag", [&](IDragHandler* h) { h->OnDrag(d); });
 }
 
 void Down(PointerEventData& d, Vector2 p) {
@@ -161,34 +164,33 @@ void Down(PointerEventData& d, Vector2 p) {
   d.used = false;
   d.pointerCurrentRaycast = TopAt(p);
   d.pointerPressRaycast = d.pointerCurrentRaycast;
-  GameObject* hit = d.pointerCurrentRaycast.gameObject;
-  Hover(d, hit);
-  GameObject* press = HandlerOf<IPointerDownHandler>(hit);
+  Ref<GameObject> hit = d.pointerCurrentRaycast.gameObject;
+  Hover(d, hit.get());
+  Ref<GameObject> press = HandlerOf<IPointerDownHandler>(hit.get());
   if (press) Execute<IPointerDownHandler>(press, "OnPointerDown", [&](IPointerDownHandler* h) { h->OnPointerDown(d); });
-  else press = HandlerOf<IPointerClickHandler>(hit);
+  else press = HandlerOf<IPointerClickHandler>(hit.get());
   float now = Time::unscaledTime;
-  if (press && press == d.pointerPress.raw() && now - d.clickTime < 0.3f) ++d.clickCount;
+  if (press && press.raw() == d.pointerPress.raw() && now - d.clickTime < 0.3f) ++d.clickCount;
   else d.clickCount = 1;
   d.clickTime = now;
   d.pointerPress = press;
   d.rawPointerPress = hit;
-  d.pointerDrag = HandlerOf<IDragHandler>(hit);
-  if (GameObject* drag = d.pointerDrag.get())
-    Execute<IInitializePotentialDragHandler>(drag, "OnInitializePotentialDrag",
+  d.pointerDrag = HandlerOf<IDragHandler>(hit.get());
+  if (d.pointerDrag)
+    Execute<IInitializePotentialDragHandler>(d.pointerDrag, "OnInitializePotentialDrag",
                                              [&](IInitializePotentialDragHandler* h) { h->OnInitializePotentialDrag(d); });
 }
 
 void Up(PointerEventData& d, Vector2 p, bool touch) {
   if (p != d.position) Move(d, p, true);
   d.pointerCurrentRaycast = TopAt(p);
-  GameObject* press = d.pointerPress.get();
+  Ref<GameObject> press = d.pointerPress;
   if (press) Execute<IPointerUpHandler>(press, "OnPointerUp", [&](IPointerUpHandler* h) { h->OnPointerUp(d); });
-  GameObject* clickTarget = HandlerOf<IPointerClickHandler>(d.pointerCurrentRaycast.gameObject);
+  Ref<GameObject> clickTarget = HandlerOf<IPointerClickHandler>(d.pointerCurrentRaycast.gameObject.get());
   if (press && press == clickTarget && d.eligibleForClick)
     Execute<IPointerClickHandler>(press, "OnPointerClick", [&](IPointerClickHandler* h) { h->OnPointerClick(d); });
-  if (d.dragging)
-    if (GameObject* dg = d.pointerDrag.get())
-      Execute<IEndDragHandler>(dg, "OnEndDrag", [&](IEndDragHandler* h) { h->OnEndDrag(d); });
+  if (d.dragging && d.pointerDrag)
+    Execute<IEndDragHandler>(d.pointerDrag, "OnEndDrag", [&](IEndDragHandler* h) { h->OnEndDrag(d); });
   d.pressed = false;
   d.dragging = false;
   d.eligibleForClick = false;
@@ -222,7 +224,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
   return out;
 }
 
-GameObject* EventSystem::Raycast(Vector2 screen) { return TopAt(screen).gameObject; }
+GameObject* EventSystem::Raycast(Vector2 screen) { return TopAt(screen).gameObject.get(); }
 
 bool EventSystem::IsPointerOverGameObject() { return IsPointerOverGameObject(0); }
 

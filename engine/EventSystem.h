@@ -21,10 +21,11 @@ namespace engine {
 class Graphic;
 class Canvas;
 
+// Handles, since event data outlives the frame in which it was filled.
 struct RaycastResult {
-  GameObject* gameObject = nullptr;
-  Graphic* graphic = nullptr;
-  Canvas* canvas = nullptr;  // the canvas that sorts the graphic
+  Ref<GameObject> gameObject;
+  Ref<Graphic> graphic;
+  Ref<Canvas> canvas;  // the canvas that sorts the graphic
   Vector3 worldPosition;
 };
 

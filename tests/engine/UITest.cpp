@@ -253,6 +253,31 @@ TEST_F(UITest, CoveredOrMissingButtonIsNotClicked) {
   EXPECT_EQ(s.clicks, 0);
 }
 
+class DestroyOnDown : public Component, public IPointerDownHandler {
+ public:
+  GameObject* victim = nullptr;
+  void OnPointerDown(PointerEventData&) override { DestroyImmediate(victim); }
+};
+
+TEST_F(UITest, HandlersMayDestroyWhatThePointerHolds) {
+  ButtonScene s = MakeStore(*this);
+  GameObject* store = GameObject::Find("CanvasUI2/PanelStore(Clone)");
+  // A click that closes its panel at once, then a press that removes the pressed object.
+  s.close->onClick.AddListener([&] { DestroyImmediate(store); });
+  EXPECT_TRUE(EventSystem::ClickButton("CanvasUI2/PanelStore/Content/ButtonClose"));
+  EXPECT_EQ(GameObject::Find("CanvasUI2/PanelStore(Clone)"), nullptr);
+
+  Canvas* canvas = MakeCanvas("Other");
+  Image* img = MakeImage("Bomb", canvas->transform, {100, 100});
+  img->gameObject->AddComponent<DestroyOnDown>()->victim = img->gameObject;
+  Input::InjectPointerDown(Center());
+  Engine::Step();
+  Input::InjectPointerMove({Center().x + 50, Center().y});
+  Input::InjectPointerUp({Center().x + 50, Center().y});
+  Engine::Step();
+  EXPECT_EQ(EventSystem::Raycast(Center()), nullptr);
+}
+
 TEST_F(UITest, ListenerOfADestroyedOwnerIsDropped) {
   ButtonScene s = MakeStore(*this);
   GameObject* owner = GameObject::Create("Owner");
