@@ -148,12 +148,10 @@ void Item::DestroyByCombine(engine::Vector3 combinePos, bool forced) {
   if (CellHasLock()) {
     PlaySound("Sound/sound_clear_lock");
     node->LockExplode();
-    ResetDestroyingDelay(0.25f);
     return;
   }
   if (CellHasOil()) {
     node->OilExplode();
-    ResetDestroyingDelay(0.25f);
     return;
   }
   if (movableOil) {

@@ -177,15 +177,14 @@ void Item::Destroy(bool forced, bool destroyNeighbour) {
   if ((!Destroyable() && !armedFirstBomb && !forced) || destroying) return;
   destroying = true;
 
-  // Overlays take the hit instead; the piece is free again a moment later.
+  // Overlays take the hit instead; the piece is free again a moment later (the cell's hit
+  // schedules that).
   if (CellHasLock()) {
     node->LockExplode();
-    ResetDestroyingDelay(0.25f);
     return;
   }
   if (CellHasOil()) {
     node->OilExplode();
-    ResetDestroyingDelay(0.25f);
     return;
   }
   if (movableOil) {

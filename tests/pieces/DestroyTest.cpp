@@ -352,3 +352,30 @@ TEST_F(DestroyTest, LayeredBlockersLoseOneLayerPerHitInTheirCell) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST_F(DestroyTest, EggsInAGroupHatchWhereTheyStand) {
+  Build({"1 E1 1"});
+  Frames(1);
+  Item* egg = At(0, 1);
+  egg->next = ItemType::Cookie4;
+  const engine::Vector3 before = egg->transform->position();
+  egg->DestroyByCombine(Cell(0, 0)->transform->position(), false);
+  Frames(2);
+  EXPECT_EQ(egg->transform->position(), before);
+  ASSERT_NE(At(0, 1), nullptr);
+  EXPECT_EQ(At(0, 1)->type, ItemType::Cookie4);  // the hatchling takes the cell at once
+  EXPECT_TRUE(engine::Log::Contains("PlaySound: Sound/sound_clear_egg"));
+}
+
+TEST_F(DestroyTest, RecolouredEggTakesTheEggKindOfItsColour) {
+  Build({"E2"});
+  At(0, 0)->color = 5;
+  At(0, 0)->ChangeSprite(5);
+  EXPECT_EQ(At(0, 0)->type, ItemType::Egg5);
+}
+
+}  // namespace
+}  // namespace game::test

@@ -178,3 +178,22 @@ TEST_F(FallTest, SwappingPieceIsNotSentDown) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST_F(FallTest, StraightFallIntoAnotherPortalsExitIsNoHop) {
+  // (0,0) is the entrance of a portal to (0,1); (1,0), straight below, is the exit of another.
+  Build({"1 #", ". #", "# 2"});
+  board->fromToNodeDict = {{Cell(0, 0), Cell(2, 1)}, {Cell(2, 1), Cell(1, 0)}};
+  Frames(1);
+  Item* it = At(0, 0);
+  EXPECT_EQ(it->GetNextNodeContainer(), Cell(1, 0));  // its own exit is taken
+  it->FillDown();
+  EXPECT_FALSE(it->exitTheFromNode);
+  EXPECT_GT(FramesToLand(it), 0);
+  EXPECT_EQ(At(1, 0), it);
+}
+
+}  // namespace
+}  // namespace game::test
