@@ -21,6 +21,16 @@ constexpr uint64_t kTextKeepFrames = 120;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+// Pixel coordinates as int, kept in a range where the cast is defined whatever the data.
+int ToInt(float v) { return static_cast<int>(std::clamp(v, -1.0e7f, 1.0e7f)); }
+
+bool Finite(const DrawCommand& c) {
+  for (float f : {c.position.x, c.position.y, c.size.x, c.size.y, c.scale.x, c.scale.y, c.rotation, c.pivot.x,
+                  c.pivot.y, c.clip.x, c.clip.y, c.clip.width, c.clip.height})
+    if (!std::isfinite(f)) return false;
+  return true;
+}
+
 std::string Lower(std::string s) {
   for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   return s;
@@ -183,10 +193,10 @@ void SdlRenderBackend::ApplyClip(const DrawCommand& c, const View& v) {
     clipOn_ = false;
     return;
   }
-  int x = static_cast<int>(std::floor((c.clip.x - v.cx) * v.ppu + width_ / 2.0f));
-  int y = static_cast<int>(std::floor(height_ / 2.0f - (c.clip.y + c.clip.height - v.cy) * v.ppu));
-  int w = static_cast<int>(std::ceil(c.clip.width * v.ppu));
-  int h = static_cast<int>(std::ceil(c.clip.height * v.ppu));
+  int x = ToInt(std::floor((c.clip.x - v.cx) * v.ppu + width_ / 2.0f));
+  int y = ToInt(std::floor(height_ / 2.0f - (c.clip.y + c.clip.height - v.cy) * v.ppu));
+  int w = ToInt(std::ceil(c.clip.width * v.ppu));
+  int h = ToInt(std::ceil(c.clip.height * v.ppu));
   if (clipOn_ && x == clipX_ && y == clipY_ && w == clipW_ && h == clipH_) return;
   SDL_Rect r{x, y, std::max(w, 0), std::max(h, 0)};
   SDL_RenderSetClipRect(renderer_, &r);
@@ -223,7 +233,9 @@ void SdlRenderBackend::Present(const std::vector<DrawCommand>& commands) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
   for (const DrawCommand& c : commands) {
-    if (c.color.a <= 0.0f) continue;
+    // Nothing to see, or geometry gone wrong upstream (a zero scale divided by): skipped
+    // rather than handed to SDL.
+    if (!(c.color.a > 0.0f) || !Finite(c)) continue;
     const View v = ViewFor(c.cameraDepth);
     ApplyClip(c, v);
     if (c.kind == DrawCommand::Kind::Text)
@@ -264,8 +276,7 @@ void SdlRenderBackend::DrawQuad(const DrawCommand& c, const View& v) {
   const Rect& r = c.sprite->rect;
   SDL_Rect src{0, 0, tw, th};
   if (r.width > 0 && r.height > 0)
-    src = {static_cast<int>(r.x), static_cast<int>(th - r.y - r.height), static_cast<int>(r.width),
-           static_cast<int>(r.height)};
+    src = {ToInt(r.x), ToInt(th - r.y - r.height), ToInt(r.width), ToInt(r.height)};
   SDL_SetTextureColorMod(tex, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
   SDL_SetTextureAlphaMod(tex, Byte(c.color.a));
   int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
@@ -343,12 +354,12 @@ void SdlRenderBackend::DrawText(const DrawCommand& c, const View& v) {
   // world units. Glyphs are made at the window's real pixel size, so a large or HiDPI window
   // shows sharp text.
   const float k = textScale_;
-  int px = static_cast<int>(std::lround(c.fontSize * std::fabs(c.scale.y) * v.ppu * k));
-  if (px < 1) return;
-  px = std::min(px, 1024);
+  float pxf = c.fontSize * std::fabs(c.scale.y) * v.ppu * k;
+  if (!(pxf >= 1)) return;
+  int px = ToInt(std::min(std::round(pxf), 1024.0f));
   std::string file = FontFile(c.font);
   float boxW = std::fabs(c.size.x * c.scale.x) * v.ppu, boxH = std::fabs(c.size.y * c.scale.y) * v.ppu;
-  int wrap = boxW >= 1 ? static_cast<int>(boxW * k) : 0;
+  int wrap = boxW >= 1 ? ToInt(std::min(boxW * k, 65536.0f)) : 0;
   int col = static_cast<int>(c.alignment) % 3;  // 0 left, 1 centre, 2 right
   int row = static_cast<int>(c.alignment) / 3;  // 0 upper, 1 middle, 2 lower
   const bool rich = HasRichTextTags(c.text);

@@ -308,6 +308,30 @@ TEST_F(WindowTest, ClipRectCutsWhatLiesOutside) {
   EXPECT_EQ(pic.At(360 + 100, 640 + 100).r, 0);
 }
 
+TEST_F(WindowTest, BrokenGeometryIsSkippedAndTheRestDraws) {
+  Picture pic = Shoot([] {
+    MakeCamera(Color::black());
+    const float nan = std::nanf("");
+    auto add = [](const char* name) {
+      auto* b = GameObject::Create(name)->AddComponent<Box>();
+      b->cmd.kind = DrawCommand::Kind::Rect;
+      b->cmd.size = {1, 1};
+      return b;
+    };
+    add("NaN scale")->cmd.scale = {nan, 1};
+    auto* clipped = add("Huge clip");
+    clipped->cmd.clipped = true;
+    clipped->cmd.clip = {-1e30f, -1e30f, 1e31f, 1e31f};
+    auto* text = add("Huge text");
+    text->cmd.kind = DrawCommand::Kind::Text;
+    text->cmd.text = "x";
+    text->cmd.fontSize = 2000000000;
+    add("Fine")->transform->SetPosition({2, 0, 0});
+  });
+  ASSERT_EQ(pic.w, 720);
+  EXPECT_EQ(pic.At(560, 640).r, 255);  // the fine one, at x 2
+}
+
 TEST_F(WindowTest, TextIsDrawnInItsColour) {
   Picture pic = Shoot([] {
     MakeCamera(Color::black());
