@@ -56,14 +56,18 @@ class Item : public ItemBase {
   void FindDestroyAfterDropdown();
   void OnCompleteDrop();
 
-  // ---- destruction. Stand-in: the plain paths (overlays absorbing the hit, the shrink, the
-  // successor, goal collection, jelly, the line and bomb sweeps in their simplest form); the
-  // blockers' own reactions come later and log "not built yet".
+  // ---- destruction. Stand-in for the destruction issue: the plain paths (overlays absorbing
+  // the hit, the shrink, the successor, goal collection, jelly, layer losses, the hidden layer,
+  // firefly boxes, the line and bomb sweeps); the board's blocker reactions (neighbour hits,
+  // factories, butterflies, cakes, the big cross) come later and log "not built yet".
   void Destroy(bool forced, bool destroyNeighbour);
   void OnStartDestroy();
   void OnCompleteDestroy();
   void OnHit();
   void MovableOilExplode();
+  void SetNextByHide();
+  void TimebombBomb();
+  void BigCrossDestroy();
   void RowDestroy(int row = -1, int column = -1);
   void ColumnDestroy(int column = -1, int row = -1);
   void CrossDestroy();

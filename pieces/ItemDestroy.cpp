@@ -11,6 +11,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
 #include "level/BoardBase.h"
+#include "level/LevelLoader.h"
 #include "level/Node.h"
 #include "level/Overlays.h"
 #include "pieces/Item.h"
@@ -233,7 +234,7 @@ void Item::OnStartDestroy() {
     case BreakerEffect::BigRow: BigRowDestroy(); break;
     case BreakerEffect::BigCross:
       // The board's big cross comes later; the piece's own row-then-column form stands in.
-      if (b) b->StartCoroutine(BigCrossSequence(b, this));
+      BigCrossDestroy();
       break;
     case BreakerEffect::None:
       if (IsColumnBreaker()) ColumnDestroy();
@@ -251,6 +252,7 @@ void Item::OnStartDestroy() {
     PlaySound("Sound/sound_clear_stone");
     SpawnParticle("Effects/hd/effect_xiaochu_stone1", at, -2);
     LetGo(cell, this);
+    SetNextByHide();
   } else if (k >= 30 && k <= 33) {
     PlaySound("Sound/sound_clear_stone");
     SpawnOneOffEffect("Effects/hd/effect_xiaochu_stone" + std::to_string(k - 28), at);
@@ -293,7 +295,7 @@ void Item::OnStartDestroy() {
     } else {
       PlaySound("Sound/sound_clear_chocolate");
       LetGo(cell, this);
-      NotBuiltYet("Hidden layer");
+      SetNextByHide();
     }
   } else if (IsCake() || IsChocolate()) {
     NotBuiltYet("Layer loss of " + std::string(ItemTypeName(type)));
@@ -332,7 +334,53 @@ void Item::OnCompleteDestroy() {
 }
 
 void Item::OnHit() {
-  if (IsFireflyBox() || IsFactory()) NotBuiltYet("OnHit of " + std::string(ItemTypeName(type)));
+  if (IsFireflyBox()) {
+    // One firefly per hit; the box goes with its last one.
+    if (layerNumber > 0) {
+      --layerNumber;
+      PlaySound("Sound/sound_item_firefly");
+      if (BoardBase* b = Board()) b->CollectItem(this);
+      if (layerNumber == 0) Destroy(true, true);
+    }
+  } else if (IsFactory()) {
+    NotBuiltYet("OnHit of Factory");
+  }
+}
+
+void Item::SetNextByHide() {
+  Node* cell = node.get();
+  if (!cell) return;
+  auto& hidden = LevelLoader::Instance().hideConfigItemLayerData;
+  const int order = cell->OrderOnBoard();
+  if (order < 0 || static_cast<size_t>(order) >= hidden.size()) return;
+  const ItemType kind = hidden[static_cast<size_t>(order)];
+  if (kind == ItemType::None) return;
+  useHideConfig = true;
+  hidden[static_cast<size_t>(order)] = ItemType::None;  // each hidden piece shows once
+  if (ItemBase* revealed = cell->GenerateItem(kind)) revealed->showSpawnAnim = true;
+}
+
+void Item::TimebombBomb() {
+  SpawnParticle("Effects/Common/effect_shijianboom", transform->position(), -1);
+  if (Node* cell = node.get()) {
+    if (cell->oil) engine::Destroy(cell->oil->gameObject);
+    if (cell->lockScript) engine::Destroy(cell->lockScript->gameObject);
+    cell->oil.reset();
+    cell->lockScript.reset();
+    LetGo(cell, this);
+  }
+  if (BoardBase* b = Board()) {
+    RemoveFrom(b->listDestroyingItem, this);
+    RemoveFrom(b->DroppingItemList, this);
+  }
+  if (goSpineSprite) RecircleSpineSymbol(goSpineSprite.get());
+  engine::Destroy(gameObject);
+}
+
+void Item::BigCrossDestroy() {
+  // The board's big cross comes with the combination issue; the piece's own row-then-column
+  // form stands in.
+  if (BoardBase* b = Board()) b->StartCoroutine(BigCrossSequence(b, this));
 }
 
 void Item::MovableOilExplode() {

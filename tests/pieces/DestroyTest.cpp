@@ -379,3 +379,56 @@ TEST_F(DestroyTest, RecolouredEggTakesTheEggKindOfItsColour) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST_F(DestroyTest, LastStoneLayerRevealsTheHiddenPieceOnce) {
+  Build({"S1 S1"});
+  LevelLoader::Instance().hideConfigItemLayerData = {ItemType::Cookie2, ItemType::None};
+  Frames(1);
+  At(0, 0)->Destroy(false, true);
+  At(0, 1)->Destroy(false, true);
+  Frames(1);
+  ASSERT_NE(At(0, 0), nullptr);
+  EXPECT_EQ(At(0, 0)->type, ItemType::Cookie2);
+  EXPECT_TRUE(At(0, 0)->showSpawnAnim);
+  EXPECT_EQ(At(0, 1), nullptr);
+  EXPECT_EQ(LevelLoader::Instance().hideConfigItemLayerData[0], ItemType::None);
+  Seconds(0.4f);
+  EXPECT_EQ(At(0, 0)->type, ItemType::Cookie2);  // the stone's end leaves the revealed piece
+}
+
+TEST_F(DestroyTest, FireflyBoxGivesOneFireflyPerHitAndGoesWithTheLast) {
+  Build({"."});
+  Cell(0, 0)->GenerateItem(ItemType::FireflyBox);
+  At(0, 0)->layerNumber = 3;
+  Frames(1);
+  Item* box = At(0, 0);
+  for (int hit = 0; hit < 2; ++hit) box->OnHit();
+  EXPECT_EQ(board->collected.size(), 2u);
+  EXPECT_FALSE(box->destroying);
+  box->Destroy(false, true);  // effects never take it
+  EXPECT_FALSE(box->destroying);
+  box->OnHit();
+  EXPECT_TRUE(box->destroying);
+  Seconds(0.4f);
+  EXPECT_EQ(At(0, 0), nullptr);
+  EXPECT_EQ(board->collected.size(), 3u);  // the box itself is not collected
+}
+
+TEST_F(DestroyTest, TimebombExplosionTakesLockAndPieceAtOnceWithoutCollecting) {
+  Build({"2"});
+  PutLock(0, 0);
+  Frames(1);
+  engine::Ref<Item> bomb(At(0, 0));
+  bomb->TimebombBomb();
+  EXPECT_FALSE(Cell(0, 0)->lockScript);
+  EXPECT_EQ(At(0, 0), nullptr);
+  Frames(1);
+  EXPECT_FALSE(bomb);
+  EXPECT_TRUE(board->collected.empty());
+}
+
+}  // namespace
+}  // namespace game::test
