@@ -153,6 +153,18 @@ bool ParseWindowOptions(int& argc, char** argv, WindowOptions& o, std::string& e
 RunResult RunWindowed(const WindowOptions& o, const std::function<void()>& build) {
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   const bool explicitDriver = asked && *asked;
+#ifdef __linux__
+  // No X11 or Wayland display named: say so at once, without SDL probing each driver (and
+  // the Wayland library printing errors about it on the way).
+  auto named = [](const char* var) {
+    const char* v = std::getenv(var);
+    return v && *v;
+  };
+  if (!explicitDriver && !named("DISPLAY") && !named("WAYLAND_DISPLAY")) {
+    if (o.frames == 0) return RunResult::NoDisplay;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  }
+#endif
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
