@@ -83,3 +83,20 @@ TEST_F(CellTemplatesTest, OverlayTemplatesCarryTheirComponentAndLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CellTemplatesTest, MovingOilStaysUprightWhileItsPieceTurns) {
+  MakeBoard({"_"});
+  StandInItem* p = Put(0, 0, ItemType::Cookie1);
+  engine::GameObject* oil = engine::GameObject::Create("moveoil1", p->transform);
+  oil->AddComponent<MovableOil>()->layerNumber = 1;
+  p->transform->SetLocalEulerAngles({0, 0, 30});
+  engine::Engine::Step();
+  EXPECT_NEAR(oil->transform->eulerAngles().z, 0, 1e-4);
+  p->transform->SetLocalEulerAngles({0, 0, -75});
+  engine::Engine::Step();
+  EXPECT_NEAR(oil->transform->eulerAngles().z, 0, 1e-4);
+}
+
+}  // namespace
