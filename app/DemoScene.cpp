@@ -8,8 +8,10 @@
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/Render.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/Skeleton.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
@@ -23,18 +25,6 @@ using namespace engine;
 int g_clicks = 0;
 
 std::shared_ptr<const Sprite> LoadSprite(const std::string& path) { return Resources::Load<Sprite>(path); }
-
-// A spark rising from below the board and fading.
-class Sparkle : public Component {
- public:
-  Vector3 origin;
-  float phase = 0;
-  void Update() override {
-    float t = std::fmod(Time::time * 0.4f + phase, 1.0f);
-    transform->SetPosition(origin + Vector3{0.3f * std::sin(phase * 7 + t * 6), t * 2.2f, 0});
-    if (auto* r = GetComponent<SpriteRenderer>()) r->color.a = 1 - t;
-  }
-};
 
 // A filled ring going round once every four seconds.
 class Ring : public Component {
@@ -100,21 +90,36 @@ void Build() {
         DORotate(piece->transform, {0, 0, c == 1 ? 360.0f : -360.0f}, 6, RotateMode::FastBeyond360)
             .SetEase(Ease::Linear)
             .SetLoops(-1);
+      } else if (c == 0) {
+        // A skeletal symbol: its skin's picture, moved by the animation's curves.
+        DestroyImmediate(piece);
+        if (auto t = Resources::Load<Template>("Prefabs/SpineAnim/SpineSymbol")) {
+          GameObject* symbol = Instantiate(t, board->transform);
+          symbol->transform->SetLocalPosition(at);
+          if (auto* anim = symbol->GetComponent<SkeletonAnimation>()) {
+            anim->SetSkin("bomb2");
+            anim->SetAnimation(0, "create", false);
+            anim->AddAnimation(0, "normal", true, 0);
+          }
+        }
       } else {
         pr->sprite = LoadSprite("Textures/symbol/f" + std::to_string((c + 3) % 6));
       }
     }
-  auto particle = LoadSprite("Textures/fx/particle");
-  for (int i = 0; i < 12; ++i) {
-    GameObject* p = GameObject::Create("Sparkle", board->transform);
-    auto* sr = p->AddComponent<SpriteRenderer>();
-    sr->sprite = particle;
-    sr->sortingOrder = 10;
-    sr->color = {1, 0.95f, 0.6f, 1};
-    auto* sp = p->AddComponent<Sparkle>();
-    sp->origin = {(i % 6 - 2.5f) * 0.8f, -2.4f, 0};
-    sp->phase = i * 0.37f;
-  }
+  // Sparks rising from below the board.
+  GameObject* fx = GameObject::Create("Sparks", board->transform);
+  fx->transform->SetLocalPosition({0, -2.6f, 0});
+  auto* sparks = fx->AddComponent<ParticleSystem>();
+  sparks->spritePath = "Textures/fx/particle";
+  sparks->rate = 16;
+  sparks->lifetime = 2;
+  sparks->speed = 1.2f;
+  sparks->spread = 70;
+  sparks->size = 0.3f;
+  sparks->endSize = 0.1f;
+  sparks->endAlpha = 0;
+  sparks->color = {1, 0.95f, 0.6f, 1};
+  sparks->sortingOrder = 10;
 
   // The canvas: title, a filled ring, a button with its label.
   GameObject* canvasGo = CreateUIObject("Canvas");

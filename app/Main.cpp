@@ -27,6 +27,13 @@ void BuildFirstScene() {
   }
 }
 
+// The scene goes (OnDestroy and all) before main returns: objects left for the static
+// destructors would outlive the engine registries they take themselves out of.
+int Exit(int code) {
+  engine::Engine::Reset();
+  return code;
+}
+
 // Reads and removes --scene NAME; false when the name is missing.
 bool ParseScene(int& argc, char** argv) {
   int out = 1;
@@ -60,8 +67,8 @@ int main(int argc, char** argv) {
   screenshotAsked = !options.screenshotFile.empty();
   options.iconFile = engine::Application::assetPath() + "/Textures/symbol/same.png";
   switch (engine::sdl::RunWindowed(options, BuildFirstScene)) {
-    case engine::sdl::RunResult::Finished: return 0;
-    case engine::sdl::RunResult::Failed: return 1;
+    case engine::sdl::RunResult::Finished: return Exit(0);
+    case engine::sdl::RunResult::Failed: return Exit(1);
     case engine::sdl::RunResult::NoDisplay: break;
   }
 #else
@@ -76,5 +83,5 @@ int main(int argc, char** argv) {
   engine::Engine::Advance(kHeadlessSeconds);
   engine::Engine::SendApplicationQuit();
   std::printf("match3: no display; ran the demo scene headless for %g s\n", kHeadlessSeconds);
-  return 0;
+  return Exit(0);
 }
