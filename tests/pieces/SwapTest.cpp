@@ -236,7 +236,7 @@ TEST_F(SwapTest, TutorialSwapMustLandOnAHelpPoint) {
   EXPECT_EQ(board->closeHelp, 1);
 }
 
-TEST_F(SwapTest, ApieceWhoseColumnBelowStillSettlesCannotSwap) {
+TEST_F(SwapTest, APieceWhoseColumnBelowStillSettlesCannotSwap) {
   Build({"1 2", ". 3", "4 5"});
   Frames(1);
   EXPECT_FALSE(At(0, 0)->CanSwap());  // it can still fall

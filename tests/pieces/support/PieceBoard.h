@@ -54,8 +54,6 @@ class PieceBoard : public BoardBase {
     if (!moveFallingPieces) return;
     for (int k = static_cast<int>(nodes.size()) - 1; k >= 0; --k)
       if (ItemBase* it = nodes[static_cast<size_t>(k)]->item.get()) ToItem(it)->UpdateDrop(engine::Time::deltaTime);
-    // Pieces already attached further down are moved by their own cell in the loop above;
-    // those still listed as dropping but no longer in a cell are moved here.
   }
 };
 
