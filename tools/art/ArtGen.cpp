@@ -366,6 +366,46 @@ void DrawChocolate(Image& img, int layers) {
   if (layers > 1) img.Draw(RoundBox({0, 0}, {0.16f, 0.82f}, 0.02f), Rgb(0.95f, 0.9f, 0.8f, 0.9f));
 }
 
+void DrawHardStone(Image& img, int layers) {
+  Px base = Rgb(0.36f, 0.4f, 0.48f);
+  DrawBody(img, Polygon(Regular(8, 0.86f, 22.5f), 0.04f), Gradient(base), Shade(base, 0.4f));
+  img.Draw(Polygon(Regular(8, 0.5f, 22.5f)), Mix(base, Rgb(1, 1, 1), 0.15f));
+  DrawNotches(img, layers, Rgb(1, 1, 1, 0.9f));
+}
+
+void DrawBasketFrame(Image& img) {
+  Px wood = Rgb(0.66f, 0.45f, 0.22f);
+  img.Draw([](V2 p) { return std::fabs(RoundBox({0, -0.1f}, {0.82f, 0.62f}, 0.14f)(p)) - 0.07f; }, wood);
+  img.Draw([](V2 p) { return std::fabs(Len({p.x, p.y - 0.35f}) - 0.55f) - 0.05f; }, Shade(wood, 0.8f));
+}
+
+// A basket of colour c filled to `fill` thirds: it produces when the last third is hit.
+void DrawBasket(Image& img, int colour, int fill) {
+  Px wood = Rgb(0.72f, 0.5f, 0.26f);
+  DrawBody(img, Polygon({{-0.78f, 0.1f}, {0.78f, 0.1f}, {0.6f, -0.72f}, {-0.6f, -0.72f}}, 0.05f), Gradient(wood),
+           Shade(wood, 0.45f));
+  for (int k = 0; k < fill; ++k) img.Draw(Circle({(k - (fill - 1) / 2.0f) * 0.42f, 0.22f}, 0.2f), kColours[colour]);
+}
+
+// One quarter of a 2 x 2 cake: the corner it sits in rounds off, the rest joins its neighbours.
+void DrawCake(Image& img, int part, int layers) {
+  const float sx = (part % 2 == 0) ? 1.0f : -1.0f, sy = (part < 2) ? -1.0f : 1.0f;  // towards the centre
+  Px sponge = Rgb(0.96f, 0.85f, 0.62f), cream = Rgb(1, 0.75f, 0.8f);
+  Sdf quarter = [=](V2 p) {
+    V2 q{p.x * sx, p.y * sy};  // the cake's centre lies towards +x, +y
+    return RoundBox({0.3f, 0.3f}, {1.25f, 1.25f}, 0.5f)(q);
+  };
+  img.Draw(quarter, Shade(sponge, 0.8f));
+  img.Draw(Offset(quarter, -0.08f), sponge);
+  for (int k = 0; k < layers; ++k) img.Draw(Circle({-sx * 0.35f + sx * 0.3f * k, -sy * 0.3f}, 0.14f), cream);
+}
+
+void DrawMoveOil(Image& img, int layers) {
+  Px oil = Rgb(0.08f, 0.08f, 0.12f, 0.55f);
+  img.Draw([](V2 p) { return Len({p.x / 0.9f, p.y / 0.6f}) - 1; }, oil, 3);
+  DrawNotches(img, std::min(layers, 5), Rgb(1, 1, 1, 0.7f));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -417,6 +457,20 @@ int main(int argc, char** argv) {
   write("Textures/symbol/firefly", 32, 32, DrawFirefly);
   write("Textures/symbol/chocolate1", kPiece, kPiece, [](Image& i) { DrawChocolate(i, 1); });
   write("Textures/symbol/chocolate2", kPiece, kPiece, [](Image& i) { DrawChocolate(i, 2); });
+  for (int n = 1; n <= 5; ++n)
+    write("Sprites/hardstone" + std::to_string(n), kPiece, kPiece, [n](Image& i) { DrawHardStone(i, n); });
+  write("Sprites/basket_frame", kPiece, kPiece, DrawBasketFrame);
+  for (int c = 0; c < 6; ++c)
+    for (int d = 1; d <= 3; ++d)
+      write("Sprites/basket" + std::to_string(c) + "_" + std::to_string(d), kPiece, kPiece,
+            [c, d](Image& i) { DrawBasket(i, c, d); });
+  const char* cakeParts[4] = {"left_top", "right_top", "left_bottom", "right_bottom"};
+  for (int part = 0; part < 4; ++part)
+    for (int n = 1; n <= 3; ++n)
+      write(std::string("Textures/symbol/cake_") + cakeParts[part] + std::to_string(n), kPiece, kPiece,
+            [part, n](Image& i) { DrawCake(i, part, n); });
+  for (int n = 1; n <= 9; ++n)
+    write("Textures/symbol/moveoil" + std::to_string(n), kPiece, kPiece, [n](Image& i) { DrawMoveOil(i, n); });
   write("Textures/tile/LightTile", kPiece, kPiece, [](Image& i) { DrawTile(i, false); });
   write("Textures/tile/DarkTile", kPiece, kPiece, [](Image& i) { DrawTile(i, true); });
   write("Textures/ui/button", 240, 80, DrawButton);
