@@ -208,7 +208,9 @@ TEST_F(CreationTest, AFactoryIsABasketFrameWithItsColoursBasket) {
   ASSERT_NE(basket, nullptr);
   EXPECT_EQ(basket->gameObject->GetComponent<engine::SpriteRenderer>()->sortingOrder, 4);
   EXPECT_EQ(p->GetComponent<engine::SpriteRenderer>()->sortingOrder, 3);
-  EXPECT_TRUE(engine::Log::Contains("path is null: Sprites/basket_frame"));
+  auto* frame = p->GetComponent<engine::SpriteRenderer>();
+  ASSERT_TRUE(frame->sprite);
+  EXPECT_EQ(frame->sprite->path, "Sprites/basket_frame");
 }
 
 TEST_F(CreationTest, CakePartsAndLayeredPiecesTakeTheirLayerCount) {
@@ -219,7 +221,8 @@ TEST_F(CreationTest, CakePartsAndLayeredPiecesTakeTheirLayerCount) {
   ItemBase* p = At(0, 0)->GenerateItem(ItemType::Cake);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->layerNumber, 3);
-  EXPECT_TRUE(engine::Log::Contains("path is null: Textures/symbol/cake_left_bottom3"));
+  ASSERT_TRUE(p->GetComponent<engine::SpriteRenderer>()->sprite);
+  EXPECT_EQ(p->GetComponent<engine::SpriteRenderer>()->sprite->path, "Textures/symbol/cake_left_bottom3");
   cake.cakePart = 7;
   Data(0, 1) = cake;
   EXPECT_EQ(At(0, 1)->GenerateItem(ItemType::Cake), nullptr);
@@ -227,7 +230,8 @@ TEST_F(CreationTest, CakePartsAndLayeredPiecesTakeTheirLayerCount) {
   ItemBase* h = At(0, 2)->GenerateItem(ItemType::HardStone);
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(h->layerNumber, 2);
-  EXPECT_TRUE(engine::Log::Contains("path is null: Sprites/hardstone2"));
+  ASSERT_TRUE(h->GetComponent<engine::SpriteRenderer>()->sprite);
+  EXPECT_EQ(h->GetComponent<engine::SpriteRenderer>()->sprite->path, "Sprites/hardstone2");
 }
 
 TEST_F(CreationTest, AFireflyBoxShowsOnlyAsManyChildrenAsItsLayers) {
