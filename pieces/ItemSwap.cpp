@@ -52,6 +52,7 @@ void Item::SwapDirection(Vector3 delta) {
     else if (swapDirection.y > 0) candidate = own->bottomBar ? nullptr : own->BottomNeighbor();
     else if (swapDirection.y < 0) candidate = own->topBar ? nullptr : own->TopNeighbor();
   }
+  neighborNode.reset();
   if (candidate && candidate->item && candidate->item->Movable()) neighborNode = candidate;
 
   Item* partner = neighborNode ? ToItem(neighborNode->item.get()) : nullptr;
@@ -63,7 +64,7 @@ void Item::SwapDirection(Vector3 delta) {
     if (b && b->inNewbieHelp) {
       bool helpPoint = false;
       for (const GridPos& p : LevelLoader::Instance().helpPointsList)
-          if (p.row == candidate->i && p.column == candidate->j) helpPoint = true;
+        if (p.row == candidate->i && p.column == candidate->j) helpPoint = true;
       if (helpPoint) {
         b->inNewbieHelp = false;
         b->CloseNewbieHelp();
