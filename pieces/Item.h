@@ -66,6 +66,8 @@ class Item : public ItemBase {
   void OnHit();
   void MovableOilExplode();
   void SetNextByHide();
+  // The same-colour booster's gathering; the board's sweep over the list comes later.
+  void DestroyItemSameColor(int color, Item* itemToChange);
   void TimebombBomb();
   void BigCrossDestroy();
   void RowDestroy(int row = -1, int column = -1);

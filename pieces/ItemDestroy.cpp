@@ -377,6 +377,26 @@ void Item::TimebombBomb() {
   engine::Destroy(gameObject);
 }
 
+void Item::DestroyItemSameColor(int colorToDestroy, Item* itemToChange) {
+  BoardBase* b = Board();
+  if (!b) return;
+  if (itemToChange) AddOnce(b->sameColorList, itemToChange);
+  for (ItemBase* it : b->GetListItem()) {
+    if (!it || !(it->IsCookie() || it->IsTimebomb()) || it->color != colorToDestroy) continue;
+    // Plain pieces of the colour become the booster's breaker; timebombs stay as they are.
+    if (itemToChange && itemToChange->IsBreaker() && !it->IsTimebomb()) ToItem(it)->ChangeType(itemToChange->type);
+    AddOnce(b->sameColorList, it);
+  }
+  // Stand-in for the board's sweep over the list (which also spreads footcloth when the
+  // booster's piece stood on it): each piece goes at once.
+  NotBuiltYet("DestroySameColorList");
+  std::vector<Ref<ItemBase>> list = b->sameColorList;
+  b->sameColorList.clear();
+  for (auto& r : list)
+    if (r) ToItem(r.get())->Destroy(false, true);
+  b->FindMatches();
+}
+
 void Item::BigCrossDestroy() {
   // The board's big cross comes with the combination issue; the piece's own row-then-column
   // form stands in.

@@ -432,3 +432,21 @@ TEST_F(DestroyTest, TimebombExplosionTakesLockAndPieceAtOnceWithoutCollecting) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST_F(DestroyTest, SameColourGatheringTurnsPlainPiecesIntoTheBreakerKind) {
+  Build({"2 2 3", "R1 2 3"});
+  Frames(1);
+  Item* breaker = At(1, 0);
+  breaker->DestroyItemSameColor(2, breaker);
+  for (auto [i, j] : {std::pair{0, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
+    EXPECT_EQ(At(i, j)->type, ItemType::Cookie1RowBreaker) << i << "," << j;
+    EXPECT_TRUE(At(i, j)->destroying) << i << "," << j;
+  }
+  EXPECT_FALSE(At(0, 2)->destroying);
+}
+
+}  // namespace
+}  // namespace game::test
