@@ -63,6 +63,7 @@ void Engine::Step(float dt) {
   s.fixedAccumulator += scaled;
   while (s.fixedAccumulator + 1e-9 >= Time::fixedDeltaTime) {
     s.fixedAccumulator -= Time::fixedDeltaTime;
+    Time::fixedStepCount += 1;
     ForEachComponent(true, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
     w.ResumeWaiting(RoutineState::Wait::FixedUpdate, false);
   }
@@ -149,6 +150,7 @@ void Engine::Reset() {
   Time::realtimeAsDouble = 0;
   Time::timeScale = 1;
   Time::frameCount = 0;
+  Time::fixedStepCount = 0;
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 
 namespace engine {
 namespace {
@@ -32,6 +33,7 @@ struct InputState {
   std::vector<KeyCode> pressPending;      // taps whose down waits in the queue
   std::vector<KeyCode> releaseNextFrame;  // taps whose down was applied last frame
   std::array<bool, kKeys> held{}, down{}, up{};
+  std::array<int, kKeys> downAfterStep{};  // physics steps done when the key last went down (-1: never)
   std::array<bool, kButtons> mouseHeld{}, mouseDown{}, mouseUp{};
   Vector2 mouse;
   std::vector<Pointer> pointers;  // down, in press order; ended ones stay one frame
@@ -39,7 +41,11 @@ struct InputState {
   std::vector<void (*)()> listeners;
 };
 InputState& S() {
-  static InputState s;
+  static InputState s = [] {
+    InputState x;
+    x.downAfterStep.fill(-1);
+    return x;
+  }();
   return s;
 }
 
@@ -59,7 +65,10 @@ bool Apply(const Input::Event& e) {
   switch (e.type) {
     case T::KeyDown:
       if (e.key == KeyCode::None || e.key == KeyCode::Count) return false;
-      if (!s.held[K(e.key)]) s.down[K(e.key)] = true;
+      if (!s.held[K(e.key)]) {
+        s.down[K(e.key)] = true;
+        s.downAfterStep[K(e.key)] = Time::fixedStepCount;
+      }
       s.held[K(e.key)] = true;
       break;
     case T::KeyUp:
@@ -201,6 +210,11 @@ const std::vector<Touch>& Input::touches() { return S().touches; }
 bool Input::touchSupported() { return Application::platform() == RuntimePlatform::Phone; }
 
 bool Input::GetKeyDown(KeyCode k) { return k > KeyCode::None && k < KeyCode::Count && S().down[K(k)]; }
+bool Input::GetKeyDownSinceFixedStep(KeyCode k) {
+  // Input is applied between physics steps, so a press belongs to the first step after it.
+  return k > KeyCode::None && k < KeyCode::Count && S().downAfterStep[K(k)] == Time::fixedStepCount - 1 &&
+         Time::fixedStepCount > 0;
+}
 bool Input::GetKey(KeyCode k) { return k > KeyCode::None && k < KeyCode::Count && S().held[K(k)]; }
 bool Input::GetKeyUp(KeyCode k) { return k > KeyCode::None && k < KeyCode::Count && S().up[K(k)]; }
 bool Input::anyKey() {
@@ -261,6 +275,7 @@ void Input::Reset() {
   auto& s = S();
   auto listeners = std::move(s.listeners);
   s = InputState{};
+  s.downAfterStep.fill(-1);
   s.listeners = std::move(listeners);
   multiTouchEnabled = true;
 }

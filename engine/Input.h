@@ -57,6 +57,9 @@ class Input {
   static bool touchSupported();  // the phone platform
 
   static bool GetKeyDown(KeyCode k);
+  // For FixedUpdate: the key went down since the previous physics step. (GetKeyDown there
+  // would miss a press in a frame without a physics step, or see it twice in one with two.)
+  static bool GetKeyDownSinceFixedStep(KeyCode k);
   static bool GetKey(KeyCode k);
   static bool GetKeyUp(KeyCode k);
   static bool anyKey();

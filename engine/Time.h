@@ -18,6 +18,7 @@ class Time {
   static inline float fixedDeltaTime = 0.02f;
   static inline float maximumDeltaTime = 1.0f / 3.0f;  // a long stall never jumps game time further
   static inline int frameCount = 0;
+  static inline int fixedStepCount = 0;  // physics steps so far; the current one during FixedUpdate
 };
 
 }  // namespace engine

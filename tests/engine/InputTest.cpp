@@ -50,6 +50,31 @@ TEST_F(InputTest, KeyIsDownForExactlyTheFrameItWasApplied) {
   EXPECT_EQ(KeyCodeName(KeyCode::UpArrow), "UpArrow");
 }
 
+class SpaceInPhysics : public Component {
+ public:
+  int sinceStep = 0, plainDown = 0;
+  void FixedUpdate() override {
+    if (Input::GetKeyDownSinceFixedStep(KeyCode::Space)) ++sinceStep;
+    if (Input::GetKeyDown(KeyCode::Space)) ++plainDown;
+  }
+};
+
+TEST_F(InputTest, PhysicsStepSeesEveryPressOnce) {
+  // 60 frames a second against 50 physics steps: one frame in six has no step.
+  auto* p = GameObject::Create("Board")->AddComponent<SpaceInPhysics>();
+  int presses = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    if (frame % 3 == 2) {
+      Input::InjectKeyPress(KeyCode::Space);
+      ++presses;
+    }
+    Engine::Step();
+  }
+  Engine::RunFrames(3);
+  EXPECT_EQ(p->sinceStep, presses);
+  EXPECT_NE(p->plainDown, presses) << "the plain query misses presses in frames without a step";
+}
+
 class PointerWatcher : public Component {
  public:
   std::vector<int> downFrames;
