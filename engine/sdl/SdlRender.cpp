@@ -134,6 +134,15 @@ SdlRenderBackend::~SdlRenderBackend() {
     if (font) TTF_CloseFont(font);
 }
 
+namespace {
+std::string& FontFolder() {
+  static std::string folder = MATCH3_FONT_DIR;
+  return folder;
+}
+}  // namespace
+
+void SdlRenderBackend::SetFontFolder(const std::string& folder) { FontFolder() = folder; }
+
 std::string SdlRenderBackend::FontFile(const std::string& fontName) {
   std::string n = Lower(fontName);
   const char* face = "DejaVuSans.ttf";
@@ -141,7 +150,7 @@ std::string SdlRenderBackend::FontFile(const std::string& fontName) {
     face = n.find("bold") != std::string::npos ? "DejaVuSansMono-Bold.ttf" : "DejaVuSansMono.ttf";
   else if (n.find("bold") != std::string::npos)
     face = "DejaVuSans-Bold.ttf";
-  return std::string(MATCH3_FONT_DIR) + "/" + face;
+  return FontFolder() + "/" + face;
 }
 
 SdlRenderBackend::View SdlRenderBackend::ViewFor(int depth) const {

@@ -33,6 +33,8 @@ class SdlRenderBackend : public RenderBackend {
   // The DejaVu file a font name maps to: names with "bold" take the bold face, "mono" the
   // monospaced one; everything else is DejaVu Sans.
   static std::string FontFile(const std::string& fontName);
+  // The folder of the DejaVu files (the system's by default; tests point it elsewhere).
+  static void SetFontFolder(const std::string& folder);
 
  private:
   struct View {

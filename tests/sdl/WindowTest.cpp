@@ -394,6 +394,30 @@ TEST_F(WindowTest, MissingTextureIsLoggedOnceAndTheGameGoesOn) {
   EXPECT_EQ(lines, 1);
 }
 
+TEST_F(WindowTest, MissingFontIsLoggedOnceAndTextsDrawNothing) {
+  engine::sdl::SdlRenderBackend::SetFontFolder(dir.file("no-fonts"));
+  Picture pic = Shoot(
+      [] {
+        MakeCamera(Color::black());
+        for (int size : {30, 40}) {
+          auto* t = GameObject::Create("Text")->AddComponent<Box>();
+          t->cmd.kind = DrawCommand::Kind::Text;
+          t->cmd.text = "Hello";
+          t->cmd.fontSize = size;
+          t->cmd.size = {400, 100};
+          t->cmd.scale = {0.01f, 0.01f};
+        }
+      },
+      3);
+  engine::sdl::SdlRenderBackend::SetFontFolder(MATCH3_FONT_DIR);
+  ASSERT_EQ(pic.w, 720);
+  int lines = 0;
+  for (const LogLine& l : Log::Lines())
+    if (l.text == "Missing font: " + dir.file("no-fonts") + "/DejaVuSans.ttf") ++lines;
+  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(pic.At(360, 640).r, 0);
+}
+
 TEST_F(WindowTest, FontNamesMapToDejaVuFaces) {
   // A font name maps to a DejaVu face; all faces come from one folder.
   EXPECT_EQ(engine::sdl::SdlRenderBackend::FontFile(""), std::string(MATCH3_FONT_DIR) + "/DejaVuSans.ttf");
