@@ -35,7 +35,7 @@ struct InputState {
   std::array<bool, kKeys> held{}, down{}, up{};
   std::array<int, kKeys> downAfterStep{};  // physics steps done when the key last went down (-1: never)
   std::array<bool, kButtons> mouseHeld{}, mouseDown{}, mouseUp{};
-  Vector2 mouse;
+  Vector2 mouse{-100000, -100000};  // off the screen until a pointer event: it hovers nothing
   std::vector<Pointer> pointers;  // down, in press order; ended ones stay one frame
   std::vector<Touch> touches;
   std::vector<void (*)()> listeners;

@@ -46,6 +46,7 @@ class Input {
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButton(int button);
   static bool GetMouseButtonUp(int button);
+  // Off the screen (far below left) until the first pointer event.
   static Vector3 mousePosition();
   static bool mousePresent();
 

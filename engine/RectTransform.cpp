@@ -55,22 +55,9 @@ void RectTransform::NotifyDimensions() {
 
 void RectTransform::UpdateLayout() { Relayout(true); }
 
-void RectTransform::OnParentChanged(bool worldPositionStays) {
-  if (worldPositionStays) {
-    // The world place is kept: only the reference point changes, the anchored position is read anew.
-    Vector2 pmin;
-    Vector2 ps = ParentSize(&pmin);
-    Vector2 oldSize = size_;
-    size_ = {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
-    anchorRef_ = {pmin.x + ps.x * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x),
-                  pmin.y + ps.y * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y)};
-    if (!Near(oldSize, size_)) NotifyDimensions();
-    for (Transform* c : children())
-      if (auto* rc = dynamic_cast<RectTransform*>(c)) rc->Relayout(true);
-  } else {
-    Relayout(true);
-  }
-}
+// Keeping the world place, only the reference point changes and the anchored position is
+// read anew; otherwise the anchored position is kept under the new parent.
+void RectTransform::OnParentChanged(bool worldPositionStays) { Relayout(!worldPositionStays); }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
   anchorMin_ = v;

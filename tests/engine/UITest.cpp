@@ -72,6 +72,18 @@ TEST_F(UITest, StretchedChildFollowsItsParentAndTheCamera) {
   cam->transform->SetPosition({1, 0, -10});
   w = inset->GetWorldCorners();
   ExpectNear(w[0], {-1.9f + 1 + 0.1f, 5.0f}, "after the camera moved");
+
+  // Moving to another parent keeps the world place, or (worldPositionStays off) the anchored one.
+  RectTransform* holder = MakeRect("Holder", canvas->transform, {0, 0}, {0, 0}, {0, 0}, {300, 300}, {50, 60});
+  auto before = panel->GetWorldCorners();
+  panel->SetParent(holder, true);
+  auto after = panel->GetWorldCorners();
+  ExpectNear(after[0], before[0], "kept in the world");
+  ExpectNear(after[2], before[2], "kept in the world");
+  Vector2 anchored = panel->anchoredPosition();
+  panel->SetParent(canvas->transform, false);
+  EXPECT_NEAR(panel->anchoredPosition().x, anchored.x, 1e-3f);
+  EXPECT_NEAR(panel->anchoredPosition().y, anchored.y, 1e-3f);
 }
 
 TEST_F(UITest, TemplateNodeWithRectGetsARectTransform) {
