@@ -466,7 +466,7 @@ class LayoutGroup : public UIBehaviour {
   virtual void Rebuild() = 0;
   // The size the children need, padding included.
   virtual Vector2 PreferredSize() = 0;
-  void Awake() override;
+  LayoutGroup();
   void OnEnable() override { Rebuild(); }
   void Deserialize(const Json& j) override;
   // Every active layout group, parents before children.
@@ -530,8 +530,8 @@ class ContentSizeFitter : public UIBehaviour {
   enum class FitMode { Unconstrained, PreferredSize };
   FitMode horizontalFit = FitMode::Unconstrained;
   FitMode verticalFit = FitMode::Unconstrained;
+  ContentSizeFitter();
   void Apply();
-  void Awake() override;
   void Deserialize(const Json& j) override;
 };
 

@@ -50,12 +50,14 @@ std::vector<T*> Live() {
   std::erase_if(r, [](const Ref<T>& x) { return !x; });
   std::vector<T*> out;
   for (auto& x : r)
-    if (T* t = x.get(); t->isActiveAndEnabled() && !t->destroyPending()) out.push_back(t);
+    if (T* t = x.get(); t->gameObject && t->isActiveAndEnabled() && !t->destroyPending()) out.push_back(t);
   return out;
 }
 }  // namespace
 
-void LayoutGroup::Awake() { Registry<LayoutGroup>().push_back(this); }
+// Registered when made, so a subclass's own Awake cannot leave it out.
+LayoutGroup::LayoutGroup() { Registry<LayoutGroup>().push_back(this); }
+ContentSizeFitter::ContentSizeFitter() { Registry<ContentSizeFitter>().push_back(this); }
 LayoutElement::LayoutElement() { Registry<LayoutElement>().push_back(this); }
 LayoutElement* LayoutElement::On(const GameObject* go) {
   // Layout elements are few: a scan of them beats asking every child for one.
@@ -65,7 +67,6 @@ LayoutElement* LayoutElement::On(const GameObject* go) {
     if (LayoutElement* le = x.get(); le->gameObject == go && le->enabled() && !le->destroyPending()) return le;
   return nullptr;
 }
-void ContentSizeFitter::Awake() { Registry<ContentSizeFitter>().push_back(this); }
 
 void LayoutElement::Deserialize(const Json& j) {
   if (!j.is_object()) return;
