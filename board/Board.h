@@ -1,0 +1,181 @@
+#pragma once
+// The owner of the level in play: builds the grid from the level data, runs the frame loop
+// and input, the match cascade, gravity and refill, the level start and the win-or-failure
+// check. Every timed sequence of the board is a coroutine owned by this component, so all of
+// them end with the play scene.
+#include <string>
+#include <vector>
+
+#include "board/Panels.h"
+#include "engine/Camera.h"
+#include "engine/Coroutine.h"
+#include "level/BoardBase.h"
+
+namespace game {
+
+class Item;
+
+class Board : public BoardBase {
+ public:
+  Board();
+
+  // ---- scene references (set from object paths in the scene, else found in the scene)
+  engine::Ref<UITipWord> tipWordUI;
+  engine::Ref<UITop> topUI;
+  engine::Ref<UITarget> targetUI;
+  engine::Ref<UIFailed> failedUI;
+  engine::Ref<UIWin> winUI;
+  engine::Ref<UIPause> pauseUI;
+  engine::Ref<UIBottom> bottomUI;
+  engine::Ref<UIOutOfMove> outofmoveUI;
+  engine::Ref<UIPopupTarget> popupTargetUI;
+  engine::Ref<UINewbieHelp> newbieHelpUI;
+  engine::Ref<engine::Camera> uiCamera;
+  engine::Ref<engine::GameObject> giftboxSpawnPoint;
+
+  // Raised from the first frame until the level start has begun its first cascade; the play
+  // harness counts it as busy.
+  bool inLevelStart = true;
+
+  // ---- lifecycle
+  void Deserialize(const engine::Json& j) override;
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+
+  Booster* boosterUI() const { return boosterUI_.get(); }
+
+  // ---- state and frame loop
+  void FindMatches() override;
+  void AddScore(int addAmount) override;
+  void MissionResultCheck();
+  void TimeModeTimer();
+  void StartNewbieHelp();
+  void StartGame();
+  void ShakeItemScale(Item* item);
+  void ShakeItemPosition(Item* item);
+
+  // ---- building
+  void GenerateBoard();
+  void InitProperties();
+  void GenerateNoMatches();
+
+  // ---- match cascade
+  void FindMatchesAfterSwitch() override;
+  void FindMatchesAfterDrop() override;
+  std::vector<std::vector<Item*>> GetMatches(FindDirection direction, int matches);
+  void SetItemsToBeCombine(const std::vector<Item*>& items);
+
+  // ---- gravity and refill
+  void UpdateItemsPosition(float delta);
+  void GenerateNewItem();
+  void Fill();
+  const std::vector<ItemType>& ItemTypeGenerateRatioList() override;
+  std::vector<ItemType> CheckGenerateCollectable();
+  bool CheckGenerateCoconut();
+
+  // ---- the move search (hints and the no-move check)
+  bool GetHintByRainbow();
+  bool GetHintByColRowBomb();
+  bool GetHintByColor();
+  bool HasPossibleMove();  // the three searches in order
+  void CheckHintNode(Node* node, int color, bool needMove);
+  void PlayHintAnim();
+  void StopHintAnim() override;
+  void SetNextHintTime() override;
+  void Hint();
+  // Stand-in: the reshuffle is built with the hints issue.
+  virtual void NoMatchesRegenerateGuard();
+
+  // ---- goal collection (colour goals and direct counts; the flights come later)
+  void CollectItem(ItemBase* item) override;
+  void CollectJelly(Jelly* jelly) override;
+  void CollectLock(Lock* lock) override;
+  void CollectOil(Oil* oil) override;
+  bool CollectCollectable();
+  void UpdateTargetAmount() override;
+  bool IsLevelComplete();
+  bool IsTargetsComplete();
+  bool IsAllTargetComplete();
+  std::vector<GameTarget>& GameTargets() override;
+
+  // ---- level end (stand-ins without the bonus phase)
+  virtual void OnLevelComplete();
+  virtual void OnLevelFailed();
+  bool HasItemCanFill();
+
+  // ---- the rest the cells and pieces call
+  void AddChargePoint(int amount, engine::Vector3 from) override;
+  void UpdateTimebomb() override;
+  void CloseNewbieHelp() override;
+
+  // ---- turn-end blockers, boosters and the gift box: stand-ins for later issues
+  virtual bool CanRoadMove();
+  virtual bool WaitForRoadMove();
+  virtual bool CanMoveMonster();
+  virtual void ChocolateSpread();
+  virtual bool CheckTimebombTimeOver();
+  virtual void FootclothSpreadByMatch(const std::vector<Item*>& group);
+  virtual void GiftboxCounterDown(engine::Vector3 point);
+  virtual void OnMagicHammer(Item* item);
+  virtual void OnMagicBomb(Item* item);
+  virtual void OnMagicSame(Item* item);
+  virtual void MagicReward();
+
+ private:
+  struct MatchGroups {
+    std::vector<std::vector<Item*>> same, bomb, colRow, normal;
+    bool special = false;
+    bool Any() const { return !same.empty() || !bomb.empty() || !colRow.empty() || !normal.empty(); }
+  };
+
+  // Timed sequences.
+  engine::Routine DestroyMatches();
+  engine::Routine TurnEnd(int combo);
+  engine::Routine DestroyMatchesAfterSwitch();
+  engine::Routine DestroyMatchesAfterDrop();
+  engine::Routine LevelStart();
+  engine::Routine CheckHint();
+  engine::Routine LevelComplete();
+  engine::Routine LevelFailed();
+
+  // One match pass: the groups by kind, then their clearing. Returns the groups found.
+  MatchGroups CollectGroups(bool skipFreshFives);
+  void ClearGroups(const MatchGroups& g, bool charge);
+  void ClearSpecialGroup(const std::vector<Item*>& group, int kind, bool charge);
+  void ClearNormalGroup(const std::vector<Item*>& group);
+
+  // Building steps.
+  void MakeCells();
+  void MakeTiles();
+  void MakeBars();
+  void MakeJelly();
+  void MakeFootcloth();
+  void MakeRoads();
+  void MakeBears();
+  void MakePieces();
+  void MakeOil();
+  void MakeLocks();
+  void MakeExitMarkers();
+  void InitFromToData();
+  void InitCakeData();
+
+  Item* ItemUnderPointer(engine::Camera* camera) const;
+  void FrameInput();
+  bool TutorialInput();  // true when it took this frame's click
+  void ResolveReferences();
+
+  engine::Ref<Booster> boosterUI_;
+  std::string refPaths_[12];
+  std::vector<ItemType> ratioScratch_;
+  bool ratioBuilt_ = false;
+  bool gameTargetsTaken_ = false;
+  std::vector<GameTarget>* gameTargets_ = nullptr;
+};
+
+// Registers "Board" and the panel stand-ins with the component registry, together with the
+// cells' and pieces' components the board builds.
+void RegisterBoardComponents();
+
+}  // namespace game
