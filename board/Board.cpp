@@ -175,7 +175,7 @@ void Board::Update() {
   if (inRainbowDestroy || MoveLeft() < 1) return;
   if (Time::time >= nextHintTime) PlayHintAnim();
 
-  if (engine::Application::platform() == engine::RuntimePlatform::Android) {
+  if (engine::Application::platform() == engine::RuntimePlatform::Phone) {
     if (Input::touchCount() == 1) {
       engine::Touch t = Input::GetTouch(0);
       if (t.phase == engine::TouchPhase::Began && engine::EventSystem::IsPointerOverGameObject(t.fingerId)) return;

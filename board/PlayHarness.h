@@ -1,0 +1,63 @@
+#pragma once
+// Plays a level headless in the play scene, the way the runner's `play` command and the play
+// tests do: the level is read as the level start popup reads it, the scene "Play" is opened,
+// and moves are made through injected pointer input at 60 frames a second of game time.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+class Board;
+
+enum class SwapDir { Up, Down, Left, Right };
+bool ParseSwapDir(const std::string& text, SwapDir& out);
+
+struct PlayOptions {
+  int level = 1;
+  std::optional<std::string> levelText;  // the level file's text, in place of the shipped one
+  std::optional<uint64_t> seed;
+  bool useSaveFile = false;          // the player record from the data folder, else a test record
+  std::vector<int> magicSelectList;  // pre-level items chosen in the start popup
+};
+
+class PlayHarness {
+ public:
+  // Opens the level: false (with the reason in error()) when the level cannot be read. The
+  // board's first frame has run when it returns.
+  bool Open(const PlayOptions& options);
+  const std::string& error() const { return error_; }
+  Board* board() const;
+
+  // Press on the piece at (row, col) (rows from the top), drag 0.3 world units towards the
+  // neighbour, release: three frames.
+  void Swap(int row, int col, SwapDir dir);
+  // Press and release on the piece: two frames.
+  void Tap(int row, int col);
+  // "escape", "r", "up", "space": down for two frames, then up. False for another name.
+  bool Key(const std::string& name);
+  // Presses the button at that object path; false when it is missing, hidden or covered.
+  bool Click(const std::string& path);
+  // Advances game time at 60 frames a second.
+  void Wait(float seconds);
+  // Advances until the board is idle, at most maxSeconds; the seconds it took, or none.
+  std::optional<float> Settle(float maxSeconds = 30);
+  bool Idle() const;
+
+  nlohmann::ordered_json BoardJson() const;
+  nlohmann::ordered_json StateJson() const;
+  // The game's log lines since the last call.
+  std::vector<std::string> TakeLog();
+
+  // The board as rows of "type:color" (tests): "." for an empty cell, "#" for no tile.
+  std::vector<std::string> Rows() const;
+
+ private:
+  std::string error_;
+};
+
+const char* GameStateName(int state);
+
+}  // namespace game
