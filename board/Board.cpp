@@ -175,6 +175,13 @@ void Board::Update() {
   if (inRainbowDestroy || MoveLeft() < 1) return;
   if (Time::time >= nextHintTime) PlayHintAnim();
 
+  // The back key comes before the interface test: on the desktop the pointer hovers over
+  // some panel most of the time, and the key would then never open the pause panel.
+  if (Input::GetKeyDown(KeyCode::Escape) && !inNewbieHelp) {
+    if (state == GameState::BonusTime || state == GameState::GameFailed || state == GameState::GameWin) return;
+    if (pauseUI && !pauseUI->IsShowing()) pauseUI->Show();
+  }
+
   if (engine::Application::platform() == engine::RuntimePlatform::Phone) {
     if (Input::touchCount() == 1) {
       engine::Touch t = Input::GetTouch(0);
@@ -182,11 +189,6 @@ void Board::Update() {
     }
   } else if (engine::EventSystem::IsPointerOverGameObject()) {
     return;
-  }
-
-  if (Input::GetKeyDown(KeyCode::Escape) && !inNewbieHelp) {
-    if (state == GameState::BonusTime || state == GameState::GameFailed || state == GameState::GameWin) return;
-    if (pauseUI && !pauseUI->IsShowing()) pauseUI->Show();
   }
 
   FrameInput();

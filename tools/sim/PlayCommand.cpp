@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "board/PlayHarness.h"
+#include "engine/Engine.h"
 #include "engine/FileSystem.h"
 #include "tools/sim/SimCommand.h"
 
@@ -119,6 +120,10 @@ int Run(const sim::Args& argsIn) {
     scriptText = std::move(*text);
   }
 
+  // Whatever the run ends with, the scene goes first: its sequences and objects are freed.
+  struct SceneEnd {
+    ~SceneEnd() { engine::Engine::Reset(); }
+  } sceneEnd;
   PlayHarness h;
   if (!h.Open(options)) {
     std::fprintf(stderr, "match3-sim: %s\n", h.error().c_str());

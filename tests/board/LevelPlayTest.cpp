@@ -1,0 +1,230 @@
+// The level start, the frame loop's clicks, the refill table and a level played to its end.
+#include <algorithm>
+
+#include "core/GameDataManager.h"
+#include "engine/Time.h"
+#include "level/LevelLoader.h"
+#include "tests/board/PlayFixture.h"
+
+namespace playtest {
+namespace {
+
+using game::ItemType;
+using game::SwapDir;
+
+int Count(game::Board& b, ItemType t) {
+  int n = 0;
+  for (game::Node* c : b.nodes)
+    if (c->item && c->item->type == t) ++n;
+  return n;
+}
+
+TEST_F(PlayTest, LevelStartWithoutItemsRunsTheFirstCascadeAt2_2Seconds) {
+  Open("three");
+  EXPECT_TRUE(B().IsInvoking("StartGame"));
+  const float opened = engine::Time::time;
+  engine::Engine::AdvanceUntil([this] { return B().swapLock; }, 5);
+  EXPECT_NEAR(engine::Time::time - opened, 2.2f, 1.5f / 60) << "StartGame comes 2.2 s after the first frame";
+  EXPECT_FALSE(B().inLevelStart);
+  auto* popup = engine::GameObject::FindObjectOfType<game::UIPopupTarget>(true);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->Asked("Show"));
+}
+
+TEST_F(PlayTest, LevelStartPlacesThePreLevelItems) {
+  Open("three", {0, 1, 2});
+  game::GameDataManager* record = game::GameDataManager::Instance();
+  ASSERT_NE(record, nullptr);
+  const int line = record->GameBeforeItemColRowBreaker(), bomb = record->GameBeforeItemBombBreaker(),
+            rainbow = record->GameBeforeItemRainbow();
+  ASSERT_TRUE(h.Settle(10));
+  // Colour 1 whatever the colour of the piece they replace.
+  EXPECT_EQ(Count(B(), ItemType::Cookie1ColumnBreaker) + Count(B(), ItemType::Cookie1RowBreaker), 1) << Join(h.Rows());
+  EXPECT_EQ(Count(B(), ItemType::Cookie1BombBreaker), 1) << Join(h.Rows());
+  EXPECT_EQ(Count(B(), ItemType::CookieRainbow), 1) << Join(h.Rows());
+  EXPECT_EQ(record->GameBeforeItemColRowBreaker(), std::max(line - 1, 0));
+  EXPECT_EQ(record->GameBeforeItemBombBreaker(), std::max(bomb - 1, 0));
+  EXPECT_EQ(record->GameBeforeItemRainbow(), std::max(rainbow - 1, 0));
+}
+
+TEST_F(PlayTest, MoreItemsThanCandidatesPlacesWhatFits) {
+  // The portal level has 14 plain pieces: the last two entries find no candidate.
+  std::vector<int> items(16, 1);
+  Open("portal", items);
+  game::GameDataManager* record = game::GameDataManager::Instance();
+  record->SetGameBeforeItemBombBreaker(20);
+  ASSERT_TRUE(h.Settle(15));
+  EXPECT_EQ(record->GameBeforeItemBombBreaker(), 20 - 14);
+}
+
+TEST_F(PlayTest, DoubleClickSetsOffABreakerSingleClickDoesNot) {
+  Start("clicks");
+  // (2,2) is a row breaker with movable neighbours: one click only starts a drag.
+  ASSERT_TRUE(B().GetNode(2, 2)->item->IsRowBreaker());
+  h.Tap(2, 2);
+  ASSERT_TRUE(h.Settle(5));
+  EXPECT_TRUE(B().GetNode(2, 2)->item->IsRowBreaker());
+  EXPECT_EQ(B().MoveLeft(), 20);
+  // Two clicks within 0.39 s: the second sets it off, and that costs a move.
+  h.Wait(0.5f);
+  h.Tap(2, 2);
+  h.Tap(2, 2);
+  ASSERT_TRUE(h.Settle(10));
+  EXPECT_EQ(B().MoveLeft(), 19);
+  // The breaker swept its row; the one at (0,0) may have slid down meanwhile.
+  EXPECT_EQ(Count(B(), ItemType::Cookie5RowBreaker), 0) << Join(h.Rows());
+}
+
+TEST_F(PlayTest, SingleClickSetsOffABreakerWithNoMovableNeighbour) {
+  Start("clicks");
+  // (0,0) is a row breaker between two stones.
+  ASSERT_TRUE(B().GetNode(0, 0)->item->IsRowBreaker());
+  h.Tap(0, 0);
+  ASSERT_TRUE(h.Settle(10));
+  EXPECT_EQ(B().MoveLeft(), 19);
+  game::ItemBase* p = B().GetNode(0, 0)->item.get();
+  EXPECT_TRUE(!p || !p->IsRowBreaker());
+}
+
+TEST_F(PlayTest, ClickOnAPieceThatCannotMoveShakesIt) {
+  Start("clicks");
+  engine::Log::Clear();
+  h.Tap(0, 1);  // a stone
+  EXPECT_TRUE(LogHas("PlaySound: Sound/sound_no_swap"));
+  EXPECT_FALSE(B().GetNode(0, 1)->item->drag);
+  ASSERT_TRUE(h.Settle(5));
+  EXPECT_EQ(B().MoveLeft(), 20);
+}
+
+TEST_F(PlayTest, KeysAndButtons) {
+  Start("three");
+  auto* pause = engine::GameObject::FindObjectOfType<game::UIPause>(true);
+  ASSERT_NE(pause, nullptr);
+  EXPECT_TRUE(h.Key("escape"));
+  EXPECT_TRUE(pause->IsShowing());
+  EXPECT_TRUE(h.Key("escape"));
+  EXPECT_EQ(pause->CountAsked("Show"), 1) << "the back key does not open a showing pause panel again";
+  EXPECT_TRUE(h.Click("CanvasUI2/UIPause/Content/ButtonResume"));
+  EXPECT_FALSE(pause->IsShowing());
+  EXPECT_TRUE(h.Click("CanvasUI2/UITop/ButtonPause"));
+  EXPECT_TRUE(pause->IsShowing());
+  EXPECT_FALSE(h.Click("CanvasUI2/NoSuchButton"));
+  // The debug key adds five moves (with the pointer off the interface).
+  pause->Close();
+  engine::Input::InjectPointerMoveAtWorld({0, 0, 0});
+  engine::Engine::Step();
+  EXPECT_TRUE(h.Key("up"));
+  EXPECT_EQ(B().MoveLeft(), 25);
+  EXPECT_FALSE(h.Key("q"));
+}
+
+TEST_F(PlayTest, SpawnersRefillFromTheLevelsWeights) {
+  Open("spawners");
+  // Colour count 3: 20 entries for each of the three colours, interleaved; "radio_tool_1" at 50
+  // adds two row breakers; "radio_color_5" names colour 6, which the level does not have.
+  const auto& table = B().ItemTypeGenerateRatioList();
+  ASSERT_EQ(table.size(), 62u);
+  EXPECT_EQ(table[0], ItemType::Cookie1);
+  EXPECT_EQ(table[1], ItemType::Cookie2);
+  EXPECT_EQ(table[2], ItemType::Cookie3);
+  EXPECT_EQ(table[3], ItemType::Cookie1);
+  EXPECT_EQ(table[60], ItemType::Cookie1RowBreaker);
+  EXPECT_EQ(table[61], ItemType::Cookie1RowBreaker);
+  // "radio_color2" is no key of the table: one error for each entry it would have added.
+  int errors = 0;
+  for (auto& l : engine::Log::Lines())
+    if (l.text == "Item Ratio is ERROR, ItemKey:radio_color2") ++errors;
+  EXPECT_EQ(errors, 4);
+
+  ASSERT_TRUE(h.Settle(10));
+  h.Swap(2, 2, SwapDir::Down);
+  ASSERT_TRUE(h.Settle(20));
+  // The cleared cells were refilled from the spawners of the top row with kinds of the table.
+  for (game::Node* n : B().nodes) ASSERT_NE(n->item.get(), nullptr) << Join(h.Rows());
+  for (int c = 0; c < 3; ++c) {
+    const ItemType t = B().GetNode(0, c)->item->type;
+    EXPECT_TRUE(std::find(table.begin(), table.end(), t) != table.end()) << static_cast<int>(t);
+  }
+}
+
+// Any swap that lines up three, found on the colours alone.
+bool FindSwap(game::Board& b, int& row, int& col, SwapDir& dir) {
+  const int rows = b.Row(), cols = b.Column();
+  auto colour = [&](int r, int c) -> int {
+    game::Node* n = b.GetNode(r, c);
+    game::ItemBase* p = n ? n->item.get() : nullptr;
+    return p && p->IsCookie() ? p->color : -1;
+  };
+  auto lineAt = [&](std::vector<int>& g, int r, int c) {
+    auto at = [&](int rr, int cc) { return rr < 0 || rr >= rows || cc < 0 || cc >= cols ? -2 : g[rr * cols + cc]; };
+    const int k = at(r, c);
+    if (k < 0) return false;
+    int h = 1, v = 1;
+    for (int d = 1; at(r, c - d) == k; ++d) ++h;
+    for (int d = 1; at(r, c + d) == k; ++d) ++h;
+    for (int d = 1; at(r - d, c) == k; ++d) ++v;
+    for (int d = 1; at(r + d, c) == k; ++d) ++v;
+    return h >= 3 || v >= 3;
+  };
+  std::vector<int> g(static_cast<size_t>(rows * cols));
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) g[r * cols + c] = colour(r, c);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c)
+      for (SwapDir d : {SwapDir::Right, SwapDir::Down}) {
+        const int r2 = d == SwapDir::Down ? r + 1 : r, c2 = d == SwapDir::Right ? c + 1 : c;
+        if (r2 >= rows || c2 >= cols || g[r * cols + c] < 0 || g[r2 * cols + c2] < 0) continue;
+        std::swap(g[r * cols + c], g[r2 * cols + c2]);
+        const bool ok = lineAt(g, r, c) || lineAt(g, r2, c2);
+        std::swap(g[r * cols + c], g[r2 * cols + c2]);
+        if (ok) {
+          row = r, col = c, dir = d;
+          return true;
+        }
+      }
+  return false;
+}
+
+// Swaps until the level ends; the state it ends in.
+game::GameState PlayToTheEnd(game::PlayHarness& h) {
+  game::Board& b = *h.board();
+  EXPECT_TRUE(h.Settle(10));
+  for (int turn = 0; turn < 40 && b.state == game::GameState::WaitUserSwap && !b.IsLevelComplete() && b.MoveLeft() > 0;
+       ++turn) {
+    int r, c;
+    SwapDir d;
+    if (!FindSwap(b, r, c, d)) break;
+    h.Swap(r, c, d);
+    h.Settle(30);
+  }
+  h.Wait(4);  // the win-or-failure check runs every 2 s
+  return b.state;
+}
+
+TEST_F(PlayTest, PlainLevelIsPlayedToItsEndAndWon) {
+  Open("plain_play", {}, 1);
+  ASSERT_EQ(PlayToTheEnd(h), game::GameState::GameWin) << h.StateJson().dump();
+  EXPECT_TRUE(engine::GameObject::FindObjectOfType<game::UIWin>(true)->Asked("Show"));
+  EXPECT_TRUE(B().IsLevelComplete());
+  EXPECT_GT(B().MoveLeft(), 0);
+  EXPECT_TRUE(B().stopTimer);
+}
+
+TEST_F(PlayTest, PlainLevelIsPlayedToItsEndAndLost) {
+  game::PlayOptions o;
+  o.level = kLevel;
+  o.seed = 2;
+  std::string text = LevelText("plain_play");
+  const std::string goal = "[target_s0]8[target_s0]";
+  ASSERT_NE(text.find(goal), std::string::npos);
+  o.levelText = text.replace(text.find(goal), goal.size(), "[target_s0]200[target_s0]");
+  ASSERT_TRUE(h.Open(o)) << h.error();
+  ASSERT_EQ(PlayToTheEnd(h), game::GameState::GameFailed) << h.StateJson().dump();
+  EXPECT_EQ(B().MoveLeft(), 0);
+  EXPECT_TRUE(engine::GameObject::FindObjectOfType<game::UIOutOfMove>(true)->Asked("Show"));
+  EXPECT_FALSE(engine::GameObject::FindObjectOfType<game::UIWin>(true)->Asked("Show"));
+  EXPECT_FALSE(B().swapLock);
+}
+
+}  // namespace
+}  // namespace playtest

@@ -1,0 +1,112 @@
+// match3-sim play, driven by a script as a tester would.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/FileSystem.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct SimRun {
+  int status;
+  std::vector<std::string> lines;
+  std::string err;
+};
+
+std::string Level(const std::string& name) { return std::string(MATCH3_TEST_DATA) + "/board/levels/" + name; }
+
+SimRun Play(const std::string& args, const std::string& script) {
+  testsupport::TempDir dir;
+  engine::FileSystem::WriteFileAtomic(dir.file("script"), script);
+  const std::string cmd = std::string(MATCH3_SIM) + " play " + args + " --assets " + MATCH3_ASSETS + " --data-dir " +
+                          dir.str() + " --script " + dir.file("script") + " 2>" + dir.file("err");
+  FILE* p = ::popen(cmd.c_str(), "r");
+  SimRun r{-1, {}, ""};
+  if (!p) return r;
+  std::string out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  const int st = ::pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) r.lines.push_back(line);
+  r.err = engine::FileSystem::ReadFile(dir.file("err")).value_or("");
+  return r;
+}
+
+TEST(PlayCommand, PrintsBoardStateAndSettle) {
+  SimRun r = Play("901 --file " + Level("three") + " --seed 3",
+                  "board\nsettle\nswap 2 2 down\nsettle 20\nstate\nlog\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_GE(r.lines.size(), 4u);
+  auto board = nlohmann::ordered_json::parse(r.lines[0]);
+  EXPECT_EQ(board["rows"], 5);
+  EXPECT_EQ(board["columns"], 5);
+  ASSERT_EQ(board["cells"].size(), 25u);
+  const std::vector<std::string> keys = {"tile", "type", "color", "layer", "next", "jelly", "lock", "oil", "footcloth"};
+  std::vector<std::string> got;
+  for (auto& [k, v] : board["cells"][12].items()) got.push_back(k);
+  EXPECT_EQ(got, keys) << "the keys in the order of the format";
+  EXPECT_EQ(board["cells"][12]["type"], 2) << "cell (2,2) holds a colour-1 plain piece";
+  EXPECT_EQ(r.lines[1].rfind("settled ", 0), 0u) << r.lines[1];
+  EXPECT_EQ(r.lines[2].rfind("settled ", 0), 0u) << r.lines[2];
+  auto state = nlohmann::json::parse(r.lines[3]);
+  EXPECT_EQ(state["state"], "WaitUserSwap");
+  EXPECT_EQ(state["moveLeft"], 19);
+  EXPECT_EQ(state["score"], 9);
+  EXPECT_EQ(state["swapLock"], false);
+  ASSERT_EQ(state["gameTargets"].size(), 1u);
+  EXPECT_EQ(state["gameTargets"][0]["amount"], 2);
+  // The log of the whole run so far.
+  bool shown = false;
+  for (size_t i = 4; i < r.lines.size(); ++i) shown = shown || r.lines[i] == "UIPopupTarget.Show";
+  EXPECT_TRUE(shown);
+}
+
+TEST(PlayCommand, BusyWhenTheBoardDoesNotSettleInTime) {
+  SimRun r = Play("901 --file " + Level("three"), "settle 0.5\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.lines.size(), 1u);
+  EXPECT_EQ(r.lines[0], "busy") << "the level start takes 2.2 s";
+}
+
+TEST(PlayCommand, BadCommandsEndTheRunWithStatus2) {
+  const char* scripts[] = {"jump\n", "swap 1 1 sideways\n", "swap 1 x up\n", "tap 1\n", "wait\n", "wait -1\n",
+                           "settle soon\n", "key f\n", "board now\n", "click\n"};
+  for (const char* s : scripts) {
+    SimRun r = Play("901 --file " + Level("three"), std::string("state\n") + s + "state\n");
+    EXPECT_EQ(r.status, 2) << s;
+    EXPECT_EQ(r.lines.size(), 1u) << s << ": the commands before it ran, none after";
+    EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+  }
+}
+
+TEST(PlayCommand, BadArguments) {
+  EXPECT_EQ(Play("", "").status, 2);
+  EXPECT_EQ(Play("one", "").status, 2);
+  EXPECT_EQ(Play("901 --file", "").status, 2);
+  EXPECT_EQ(Play("901 --file /no/such/file", "").status, 1);
+  EXPECT_EQ(Play("901", "").status, 1) << "no level file for 901";
+  // A malformed level opens nothing.
+  testsupport::TempDir dir;
+  engine::FileSystem::WriteFileAtomic(dir.file("bad"), "[config]\r\n[row_count]x[row_count]\r\n[config]\r\n");
+  EXPECT_EQ(Play("901 --file " + dir.file("bad"), "state\n").status, 1);
+}
+
+TEST(PlayCommand, ShippedLevelByNumber) {
+  SimRun r = Play("1 --seed 11", "settle\nstate\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.lines.size(), 2u);
+  EXPECT_EQ(nlohmann::json::parse(r.lines[1])["moveLeft"], 30);
+}
+
+}  // namespace
