@@ -33,6 +33,8 @@ struct SwapCase {
   int score;
 };
 
+void PrintTo(const SwapCase& c, std::ostream* os) { *os << c.level; }
+
 class LineTest : public PlayTest, public testing::WithParamInterface<SwapCase> {};
 
 TEST_P(LineTest, SwapClearsTheLineAndLeavesItsSpecialPiece) {
