@@ -133,11 +133,19 @@ void Board::OnLevelFailed() {
   StartCoroutine(LevelFailed());
 }
 
+// Stand-in for the win sequence: the bonus phase's state while the board comes to rest (the
+// drop motion runs only in the playing states), then the win as the bonus phase ends it.
 engine::Routine Board::LevelComplete() {
   stopTimer = true;
-  state = GameState::GameWin;
+  state = GameState::BonusTime;
   engine::Log::Info("OnLevelComplete: bonus phase not built yet");
-  co_await Yielders::GetWaitForSeconds(1.5f);
+  while (DestroyingItem() > 0) co_await Yielders::GetWaitForSeconds(0.1f);
+  co_await engine::EndOfFrame();
+  while (DroppingItem() > 0) co_await Yielders::GetWaitForSeconds(0.1f);
+  co_await engine::EndOfFrame();
+  co_await Yielders::GetWaitForSeconds(0.5f);
+  state = GameState::GameWin;
+  co_await Yielders::GetWaitForSeconds(0.5f);
   if (winUI) winUI->Show();
 }
 

@@ -195,7 +195,7 @@ game::GameState PlayToTheEnd(game::PlayHarness& h) {
     SwapDir d;
     if (!FindSwap(b, r, c, d)) break;
     h.Swap(r, c, d);
-    h.Settle(30);
+    engine::Engine::AdvanceUntil([&] { return h.Idle() || b.state != game::GameState::WaitUserSwap; }, 10);
   }
   h.Wait(4);  // the win-or-failure check runs every 2 s
   return b.state;
@@ -208,6 +208,8 @@ TEST_F(PlayTest, PlainLevelIsPlayedToItsEndAndWon) {
   EXPECT_TRUE(B().IsLevelComplete());
   EXPECT_GT(B().MoveLeft(), 0);
   EXPECT_TRUE(B().stopTimer);
+  EXPECT_FALSE(B().swapLock) << "the last cascade ran to its end";
+  EXPECT_EQ(B().DroppingItem(), 0);
 }
 
 TEST_F(PlayTest, PlainLevelIsPlayedToItsEndAndLost) {
@@ -215,9 +217,12 @@ TEST_F(PlayTest, PlainLevelIsPlayedToItsEndAndLost) {
   o.level = kLevel;
   o.seed = 2;
   std::string text = LevelText("plain_play");
-  const std::string goal = "[target_s0]8[target_s0]";
-  ASSERT_NE(text.find(goal), std::string::npos);
-  o.levelText = text.replace(text.find(goal), goal.size(), "[target_s0]200[target_s0]");
+  for (auto [from, to] : {std::pair<std::string, std::string>{"[target_s0]5[target_s0]", "[target_s0]200[target_s0]"},
+                          {"[moves_total]10[moves_total]", "[moves_total]3[moves_total]"}}) {
+    ASSERT_NE(text.find(from), std::string::npos) << from;
+    text.replace(text.find(from), from.size(), to);
+  }
+  o.levelText = text;
   ASSERT_TRUE(h.Open(o)) << h.error();
   ASSERT_EQ(PlayToTheEnd(h), game::GameState::GameFailed) << h.StateJson().dump();
   EXPECT_EQ(B().MoveLeft(), 0);
