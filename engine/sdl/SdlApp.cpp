@@ -231,6 +231,7 @@ RunResult RunWindowed(const WindowOptions& o, const std::function<void()>& build
     Pacer pacer;
     double last = pacer.Now();
     bool hidden = false, focused = true, fullscreen = false, pointerDown = false;
+    Vector2 pointer;
     int frame = 0;
     bool quit = false;
     while (!quit) {
@@ -256,6 +257,10 @@ RunResult RunWindowed(const WindowOptions& o, const std::function<void()>& build
                 focused = true;
                 break;
               case SDL_WINDOWEVENT_FOCUS_LOST:
+                // A press whose release the window will never see (another window took the
+                // mouse) ends here, or a drag would hang on.
+                if (pointerDown) Input::InjectPointerUp(pointer);
+                pointerDown = false;
                 if (focused) Engine::SendApplicationFocus(false);
                 focused = false;
                 break;
@@ -266,16 +271,19 @@ RunResult RunWindowed(const WindowOptions& o, const std::function<void()>& build
           case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
               pointerDown = true;
-              Input::InjectPointerDown({float(e.button.x), float(o.height - e.button.y)});
+              pointer = {float(e.button.x), float(o.height - e.button.y)};
+              Input::InjectPointerDown(pointer);
             }
             break;
           case SDL_MOUSEMOTION:
-            Input::InjectPointerMove({float(e.motion.x), float(o.height - e.motion.y)});
+            pointer = {float(e.motion.x), float(o.height - e.motion.y)};
+            Input::InjectPointerMove(pointer);
             break;
           case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && pointerDown) {
               pointerDown = false;
-              Input::InjectPointerUp({float(e.button.x), float(o.height - e.button.y)});
+              pointer = {float(e.button.x), float(o.height - e.button.y)};
+              Input::InjectPointerUp(pointer);
             }
             break;
           case SDL_KEYDOWN:

@@ -179,6 +179,49 @@ TEST_F(WindowTest, EscapeIsTheBackKeyAndTheMouseIsInDesignPixelsFromTheBottom) {
   EXPECT_FLOAT_EQ(KeyWatcher::pointer.y, 1280 - 200);
 }
 
+// Records whether the pointer is held, frame by frame.
+class PressWatcher : public Component {
+ public:
+  static inline std::vector<bool> held;
+  void Update() override { held.push_back(Input::GetMouseButton(0)); }
+};
+
+TEST_F(WindowTest, LosingFocusReleasesAHeldPointer) {
+  PressWatcher::held.clear();
+  Shoot(
+      [] {
+        MakeCamera(Color::black());
+        GameObject::Create("Watcher")->AddComponent<PressWatcher>();
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 100;
+        e.button.y = 100;
+        SDL_PushEvent(&e);
+      },
+      2);
+  ASSERT_EQ(PressWatcher::held, (std::vector<bool>{true, true}));
+  PressWatcher::held.clear();
+  Shoot(
+      [] {
+        Engine::Reset();
+        Input::Reset();
+        MakeCamera(Color::black());
+        GameObject::Create("Watcher")->AddComponent<PressWatcher>();
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        SDL_PushEvent(&e);
+        e = SDL_Event{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        SDL_PushEvent(&e);
+      },
+      2);
+  // Down and up were applied in the same frame: held for no frame after it.
+  EXPECT_EQ(PressWatcher::held, (std::vector<bool>{false, false}));
+}
+
 TEST(SdlKeys, MapToEngineKeys) {
   const std::pair<int, KeyCode> cases[] = {
       {SDLK_a, KeyCode::A},           {SDLK_z, KeyCode::Z},         {SDLK_0, KeyCode::Alpha0},
