@@ -123,13 +123,16 @@ class Board : public BoardBase {
   virtual void OnMagicSame(Item* item);
   virtual void MagicReward();
 
- private:
+  // One match pass: the groups by kind (their pieces marked), then their clearing.
   struct MatchGroups {
     std::vector<std::vector<Item*>> same, bomb, colRow, normal;
     bool special = false;
     bool Any() const { return !same.empty() || !bomb.empty() || !colRow.empty() || !normal.empty(); }
   };
+  MatchGroups CollectGroups(bool skipFreshFives);
+  void ClearGroups(const MatchGroups& g, bool charge);
 
+ private:
   // Timed sequences.
   engine::Routine DestroyMatches();
   engine::Routine TurnEnd(int combo);
@@ -140,9 +143,6 @@ class Board : public BoardBase {
   engine::Routine LevelComplete();
   engine::Routine LevelFailed();
 
-  // One match pass: the groups by kind, then their clearing. Returns the groups found.
-  MatchGroups CollectGroups(bool skipFreshFives);
-  void ClearGroups(const MatchGroups& g, bool charge);
   void ClearSpecialGroup(const std::vector<Item*>& group, int kind, bool charge);
   void ClearNormalGroup(const std::vector<Item*>& group);
 

@@ -1,0 +1,154 @@
+// The board in the headless play scene: the match pass's group collection on a full 9 x 9
+// board, one cascade cycle, and one whole turn from the swap to the settled board. The
+// counters give the frames of game time simulated per second and the time per cascade or turn.
+#include <benchmark/benchmark.h>
+
+#include "board/Board.h"
+#include "board/PlayHarness.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/EventSystem.h"
+#include "engine/FileSystem.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "level/Node.h"
+#include "pieces/Item.h"
+
+namespace {
+
+using game::PlayHarness;
+
+std::string LevelText(const char* name) {
+  return engine::FileSystem::ReadFile(std::string(MATCH3_TEST_DATA) + "/board/levels/" + name).value_or("");
+}
+
+// A fresh play scene on the level, its first frame run.
+bool Open(PlayHarness& h, const char* name, uint64_t seed) {
+  engine::Engine::Reset();
+  engine::Input::Reset();
+  engine::EventSystem::Reset();
+  engine::Log::Clear();
+  engine::Log::SetEnabled(false);
+  engine::Application::SetAssetPath(MATCH3_ASSETS);
+  engine::Screen::width = 720;
+  engine::Screen::height = 1280;
+  game::PlayOptions o;
+  o.level = 901;
+  o.levelText = LevelText(name);
+  o.seed = seed;
+  return h.Open(o);
+}
+
+// Five groups of every kind on a 9 x 9 board (a line of three, four and five, an L, a column
+// of three), collected before the level start: the pass that every cascade cycle begins with.
+void BM_MatchPassGroupCollection(benchmark::State& state) {
+  PlayHarness h;
+  if (!Open(h, "bench_9x9", 1)) {
+    state.SkipWithError(h.error().c_str());
+    return;
+  }
+  game::Board* b = h.board();
+  size_t groups = 0;
+  for (auto _ : state) {
+    auto g = b->CollectGroups(false);
+    groups = g.same.size() + g.bomb.size() + g.colRow.size() + g.normal.size();
+    benchmark::DoNotOptimize(groups);
+    state.PauseTiming();
+    for (game::Node* n : b->nodes)
+      if (game::ItemBase* p = n->item.get()) p->toBeCombine = p->toBeDestroy = false;
+    state.ResumeTiming();
+  }
+  state.counters["groups"] = static_cast<double>(groups);
+  engine::Engine::Reset();
+}
+BENCHMARK(BM_MatchPassGroupCollection)->Unit(benchmark::kMicrosecond);
+
+// The same board's first cascade: every group cleared, the specials made, the board refilled
+// and settled, the turn end run.
+void BM_CascadeCycle(benchmark::State& state) {
+  PlayHarness h;
+  double frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!Open(h, "bench_9x9", 1)) {
+      state.SkipWithError(h.error().c_str());
+      return;
+    }
+    game::Board* b = h.board();
+    b->inLevelStart = false;
+    const int before = engine::Time::frameCount;
+    state.ResumeTiming();
+    b->FindMatches();
+    h.Settle(30);
+    frames += engine::Time::frameCount - before;
+  }
+  state.counters["game_fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["frames_per_cycle"] = frames / static_cast<double>(state.iterations());
+  engine::Engine::Reset();
+}
+BENCHMARK(BM_CascadeCycle)->Unit(benchmark::kMicrosecond);
+
+// A swap that lines up three on the colours alone.
+bool FindSwap(game::Board& b, int& row, int& col, game::SwapDir& dir) {
+  const int rows = b.Row(), cols = b.Column();
+  std::vector<int> g(static_cast<size_t>(rows * cols), -1);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c)
+      if (game::ItemBase* p = b.GetNode(r, c)->item.get(); p && p->IsCookie()) g[r * cols + c] = p->color;
+  auto at = [&](int r, int c) { return r < 0 || r >= rows || c < 0 || c >= cols ? -2 : g[r * cols + c]; };
+  auto line = [&](int r, int c) {
+    const int k = at(r, c);
+    int h = 1, v = 1;
+    for (int d = 1; at(r, c - d) == k; ++d) ++h;
+    for (int d = 1; at(r, c + d) == k; ++d) ++h;
+    for (int d = 1; at(r - d, c) == k; ++d) ++v;
+    for (int d = 1; at(r + d, c) == k; ++d) ++v;
+    return k >= 0 && (h >= 3 || v >= 3);
+  };
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c + 1 < cols; ++c) {
+      std::swap(g[r * cols + c], g[r * cols + c + 1]);
+      const bool ok = line(r, c) || line(r, c + 1);
+      std::swap(g[r * cols + c], g[r * cols + c + 1]);
+      if (ok) {
+        row = r, col = c, dir = game::SwapDir::Right;
+        return true;
+      }
+    }
+  return false;
+}
+
+// A swap on the shipped first level (9 x 9, five colours) to the settled board.
+void BM_WholeTurn(benchmark::State& state) {
+  PlayHarness h;
+  double frames = 0;
+  uint64_t seed = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::Engine::Reset();
+    engine::Log::Clear();
+    game::PlayOptions o;
+    o.level = 1;
+    o.seed = seed++;
+    if (!h.Open(o)) {
+      state.SkipWithError(h.error().c_str());
+      return;
+    }
+    h.Settle(10);
+    int r = 0, c = 0;
+    game::SwapDir d = game::SwapDir::Right;
+    FindSwap(*h.board(), r, c, d);
+    const int before = engine::Time::frameCount;
+    state.ResumeTiming();
+    h.Swap(r, c, d);
+    h.Settle(30);
+    frames += engine::Time::frameCount - before;
+  }
+  state.counters["game_fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["frames_per_turn"] = frames / static_cast<double>(state.iterations());
+  engine::Engine::Reset();
+}
+BENCHMARK(BM_WholeTurn)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
