@@ -551,6 +551,25 @@ TEST(Game, ScreenshotUnderTheOffscreenDriver) {
   EXPECT_EQ(pic.h, 1280);
 }
 
+// The play scene on level 1, through the window: the board and its pieces are drawn.
+TEST(Game, PlaySceneScreenshot) {
+  testsupport::TempDir dir;
+  int rc = -1;
+  std::string out = RunGame("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
+                            "--data-dir " + dir.str() + " --level 1 --screenshot " + dir.file("p.png") + " --frames 30", rc);
+  ASSERT_EQ(rc, 0) << out;
+  Picture pic = LoadPng(dir.file("p.png"));
+  ASSERT_EQ(pic.w, 720);
+  ASSERT_EQ(pic.h, 1280);
+  std::set<uint32_t> colours;
+  for (int y = 0; y < pic.h; y += 4)
+    for (int x = 0; x < pic.w; x += 4) {
+      Rgba c = pic.At(x, y);
+      colours.insert(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b));
+    }
+  EXPECT_GT(colours.size(), 16u);
+}
+
 TEST(Game, RunsHeadlessWithoutADisplay) {
   testsupport::TempDir dir;
   int rc = -1;
@@ -564,7 +583,7 @@ TEST(Game, RunsHeadlessWithoutADisplay) {
 
 namespace {
 TEST(Game, BadOptionsExitWithTwo) {
-  for (const char* args : {"--scene", "--frames x", "--screenshot"}) {
+  for (const char* args : {"--scene", "--level", "--level 0", "--level two", "--frames x", "--screenshot"}) {
     int rc = -1;
     std::string out = RunGame("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy", args, rc);
     EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 2) << args << ": " << out;
