@@ -98,13 +98,46 @@ void Board::CollectOil(Oil* oil) {
   UpdateTargetAmount();
 }
 
+// The collectables at an exit (or in the bottom row) are taken and counted at once; the
+// flight of their sprite to the goal bar comes with the goal-collection issue.
 bool Board::CollectCollectable() {
+  LevelLoader& level = LevelLoader::Instance();
   bool hasCat = false;
   for (const GameTarget& g : GameTargets())
     if (g.type == GameTargetType::Cat) hasCat = true;
   if (!hasCat) return false;
-  engine::Log::Info("CollectCollectable: not built yet");
-  return false;
+  std::vector<std::pair<ItemBase*, GameTarget*>> taken;
+  for (ItemBase* p : GetListItem()) {
+    if (!p || !p->IsCollectable() || p->dropping || p->swapping || !p->node) continue;
+    const Node* n = p->node.get();
+    bool atExit = false;
+    if (!level.mapExitData.empty()) {
+      for (const GridPos& e : level.mapExitData) atExit = atExit || (e.row == n->i && e.column == n->j);
+    } else {
+      atExit = n->i == level.row - 1;
+    }
+    if (!atExit) continue;
+    for (GameTarget& g : GameTargets())
+      if (g.type == GameTargetType::Cat && g.color == p->color && !p->destroying) {
+        taken.emplace_back(p, &g);
+        ToItem(p)->Destroy(true, true);
+      }
+  }
+  FindMatches();
+  if (taken.empty()) return false;
+  for (auto& [piece, goal] : taken) {
+    PlayBoardSound("Sound/sound_clear_collectable");
+    SpawnBoardEffect("Effects/Common/effect_collect", piece->transform->position(), nullptr, -1);
+    if (goal->amount > 0) {
+      goal->amount -= 1;
+      if (IsLevelComplete()) {
+        matchCount = 0;
+        InvokeRepeating("FindMatches", 0, 0.5f);
+      }
+    }
+    UpdateTargetAmount();
+  }
+  return true;
 }
 
 void Board::UpdateTargetAmount() {
