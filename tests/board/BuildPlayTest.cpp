@@ -109,5 +109,17 @@ TEST_F(PlayTest, TimedLevelRunsOutOfTime) {
   EXPECT_EQ(B().TimeLeft(), 0) << "the stopped clock stays at 0";
 }
 
+TEST_F(PlayTest, ChancePiecesAreRecolouredOutOfEveryLine) {
+  for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+    Clean();
+    Open("plain_play", {}, seed);
+    EXPECT_TRUE(B().GetMatches(game::FindDirection::None, 3).empty()) << "seed " << seed << "\n" << Join(h.Rows());
+  }
+  // Lines of pieces the level placed by colour stay for the first cascade.
+  Clean();
+  Open("bench_9x9");
+  EXPECT_FALSE(B().GetMatches(game::FindDirection::None, 3).empty());
+}
+
 }  // namespace
 }  // namespace playtest

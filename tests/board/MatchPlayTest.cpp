@@ -64,6 +64,18 @@ INSTANTIATE_TEST_SUITE_P(
         SwapCase{"cascade", 2, 2, SwapDir::Down, {". . . 3 4", ". . 5 4 5", ". 5 3 5 3", "4 3 5 3 4", "3 5 3 4 5"}, 18}),
     [](const testing::TestParamInfo<SwapCase>& i) { return std::string(i.param.level); });
 
+TEST_F(PlayTest, ComboOfOneShowsNoWordButStartsTheSpacing) {
+  Start("cascade");
+  h.Wait(5);  // the spacing counts from game time 0: no word in the first 6 s
+  h.Swap(2, 2, SwapDir::Down);
+  ASSERT_TRUE(h.Settle(20));
+  EXPECT_GT(B().timeLastShowComboWord, 6);
+  auto* word = engine::GameObject::FindObjectOfType<game::UITipWord>(true);
+  ASSERT_NE(word, nullptr);
+  EXPECT_TRUE(word->asked.empty());
+  EXPECT_TRUE(LogHas("PlaySound: Sound/sound_combo1")) << "the second pass plays the first combo sound";
+}
+
 TEST_F(PlayTest, SwapWithoutALineGoesBackAndCostsNothing) {
   Start("three");
   const auto before = h.Rows();

@@ -102,6 +102,25 @@ TEST(PlayCommand, BadArguments) {
   EXPECT_EQ(Play("901 --file " + dir.file("bad"), "state\n").status, 1);
 }
 
+TEST(PlayCommand, ReadsStandardInputWithoutAScript) {
+  testsupport::TempDir dir;
+  const std::string cmd = "printf 'state\\nwait 0.5\\nstate\\n' | " + std::string(MATCH3_SIM) + " play 901 --file " +
+                          Level("three") + " --assets " + MATCH3_ASSETS + " --data-dir " + dir.str() + " 2>/dev/null";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  const int st = ::pclose(p);
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 0);
+  std::istringstream in(out);
+  int states = 0;
+  for (std::string line; std::getline(in, line);) states += nlohmann::json::parse(line).contains("moveLeft") ? 1 : 0;
+  EXPECT_EQ(states, 2) << out;
+}
+
 TEST(PlayCommand, ShippedLevelByNumber) {
   SimRun r = Play("1 --seed 11", "settle\nstate\n");
   ASSERT_EQ(r.status, 0) << r.err;
