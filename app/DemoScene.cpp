@@ -64,14 +64,16 @@ void Build() {
   cam->orthographicSize = 6.4f;
   cam->backgroundColor = {0.12f, 0.14f, 0.26f, 1};
 
-  // A 6 x 5 board: plain pieces, row, column and bomb breakers, then rainbows.
+  // A 6 x 5 board: plain pieces, row, column and bomb breakers, then rainbows. Cells are 2
+  // units across, as on the play board; the board is scaled down to fit this camera.
   GameObject* board = GameObject::Create("Board");
   board->transform->SetPosition({0, 0.6f, 0});
-  auto light = LoadSprite("Textures/tile/LightTile"), dark = LoadSprite("Textures/tile/DarkTile");
+  board->transform->SetLocalScale({0.4f, 0.4f, 1});
+  auto light = LoadSprite("Textures/cell/light_tile"), dark = LoadSprite("Textures/cell/dark_tile");
   const char* kinds[4] = {"f", "row", "col", "bomb"};
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 6; ++c) {
-      Vector3 at{(c - 2.5f) * 0.8f, (2 - r) * 0.8f, 0};
+      Vector3 at{(c - 2.5f) * 2, (2 - r) * 2.0f, 0};
       GameObject* tile = GameObject::Create("Tile", board->transform);
       tile->transform->SetLocalPosition(at);
       tile->AddComponent<SpriteRenderer>()->sprite = (r + c) % 2 ? light : dark;
@@ -107,8 +109,8 @@ void Build() {
       }
     }
   // Sparks rising from below the board.
-  GameObject* fx = GameObject::Create("Sparks", board->transform);
-  fx->transform->SetLocalPosition({0, -2.6f, 0});
+  GameObject* fx = GameObject::Create("Sparks");
+  fx->transform->SetPosition({0, -2.0f, 0});
   auto* sparks = fx->AddComponent<ParticleSystem>();
   sparks->spritePath = "Textures/fx/particle";
   sparks->rate = 16;

@@ -72,13 +72,14 @@ void BuildPlayFrame() {
   GameObject* camGo = GameObject::Create("Main Camera");
   camGo->transform->SetPosition({0, 0, -10});
   auto* cam = camGo->AddComponent<Camera>();
-  cam->orthographicSize = 6.4f;
+  cam->orthographicSize = 16;
   cam->isMain = true;
-  auto light = Resources::Load<Sprite>("Textures/tile/LightTile"), dark = Resources::Load<Sprite>("Textures/tile/DarkTile");
+  auto light = Resources::Load<Sprite>("Textures/cell/light_tile"), dark = Resources::Load<Sprite>("Textures/cell/dark_tile");
   std::vector<std::shared_ptr<Sprite>> pieces;
   for (const char* k : {"f", "row", "col", "bomb"})
     for (int c = 0; c < 6; ++c) pieces.push_back(Resources::Load<Sprite>(std::string("Textures/symbol/") + k + std::to_string(c)));
   pieces.push_back(Resources::Load<Sprite>("Textures/symbol/same"));
+  // Cells 2 units across under a camera 32 units tall, as in the play scene.
   GameObject* board = GameObject::Create("Board");
   auto sprite = [&](const char* name, Vector3 at, std::shared_ptr<const Sprite> pic, int order) {
     GameObject* go = GameObject::Create(name, board->transform);
@@ -90,7 +91,7 @@ void BuildPlayFrame() {
   };
   for (int r = 0; r < 9; ++r)
     for (int c = 0; c < 9; ++c) {
-      Vector3 at{(c - 4) * 0.78f, (4 - r) * 0.78f, 0};
+      Vector3 at{(c - 4) * 2.0f, (4 - r) * 2.0f, 0};
       sprite("Tile", at, (r + c) % 2 ? light : dark, 0);
       // Mostly plain pieces, a special one now and then; some of them moving.
       int k = (r * 9 + c) % 13 == 0 ? 6 + (r * 9 + c) % 19 : (r * 7 + c * 3) % 6;
@@ -106,7 +107,8 @@ void BuildPlayFrame() {
   ps->rate = 30;
   ps->lifetime = 1;
   ps->maxParticles = 30;
-  ps->speed = 2;
+  ps->speed = 5;
+  ps->size = 0.8f;
   ps->endAlpha = 0;
   ps->sortingOrder = 10;
   ps->Play();

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -151,7 +152,8 @@ class Image {
   std::vector<Px> px_;
 };
 
-constexpr int kPiece = 80;  // pixels; 0.8 world units at 100 pixels per unit
+constexpr int kPiece = 80;               // pixels across a board picture
+constexpr int kPiecePixelsPerUnit = 40;  // so a board picture spans a 2-unit board cell
 
 // Colour n (file index n, colour n + 1 in the game) and its shape.
 const Px kColours[6] = {
@@ -421,6 +423,10 @@ int main(int argc, char** argv) {
     std::string file = root + "/" + rel + ".png";
     if (img.Save(file)) {
       std::printf("%s\n", file.c_str());
+      // Board pictures span one board cell, 2 world units, as the cell art does.
+      if (rel.rfind("Textures/symbol/", 0) == 0 && w == kPiece && h == kPiece) {
+        std::ofstream(root + "/" + rel + ".sprite.json", std::ios::binary) << "{\"pixelsPerUnit\": " << kPiecePixelsPerUnit << "}";
+      }
     } else {
       std::fprintf(stderr, "cannot write %s: %s\n", file.c_str(), SDL_GetError());
       ++failed;
