@@ -39,7 +39,7 @@ class Routine {
 
   Routine() = default;
   explicit Routine(Handle h) : h_(h) {}
-  Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = nullptr; }
+  Routine(Routine&& o) noexcept : h_(o.h_), child_(std::move(o.child_)) { o.h_ = nullptr; }
   Routine& operator=(Routine&& o) noexcept;
   Routine(const Routine&) = delete;
   ~Routine();
@@ -51,12 +51,14 @@ class Routine {
   bool valid() const { return static_cast<bool>(h_); }
 
   // co_await on a Routine inside another sequence runs it as a child of the same owner.
+  // A child that failed with an exception ends its parent too (logged once, by the child).
   bool await_ready() const noexcept { return !h_; }
   bool await_suspend(std::coroutine_handle<> parent);
-  void await_resume() const noexcept {}
+  void await_resume() const;
 
  private:
   Handle h_;
+  std::shared_ptr<RoutineState> child_;  // while awaited
 };
 
 // A started sequence. Waiting on it (co_await) resumes when it has ended.

@@ -417,11 +417,16 @@ void World::Compact() {
 }
 
 void World::Clear(bool includePersistent) {
-  std::vector<Ref<GameObject>> roots;
-  for (GameObject* go : objectList)
-    if (go->IsAlive() && !go->transform->parent_ && (includePersistent || !go->ddol_)) roots.emplace_back(go);
-  for (auto& r : roots)
-    if (GameObject* go = r.get()) DestroyNow(go);
+  // Objects made by an OnDestroy while the scene goes are part of it too; the passes are
+  // bounded in case every OnDestroy makes a new object that makes another.
+  for (int pass = 0; pass < 8; ++pass) {
+    std::vector<Ref<GameObject>> roots;
+    for (GameObject* go : objectList)
+      if (go->IsAlive() && !go->transform->parent_ && (includePersistent || !go->ddol_)) roots.emplace_back(go);
+    if (roots.empty()) break;
+    for (auto& r : roots)
+      if (GameObject* go = r.get()) DestroyNow(go);
+  }
   Compact();
 }
 

@@ -47,6 +47,8 @@ void Messenger::Broadcast(const std::string& name) {
       l->fn();
     } catch (const std::exception& e) {
       Log::Error("Exception in listener of \"" + name + "\": " + e.what());
+    } catch (...) {
+      Log::Error("Unknown exception in listener of \"" + name + "\"");
     }
   }
 }

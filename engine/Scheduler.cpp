@@ -14,6 +14,9 @@ RoutineState* Current(const char* what) {
   if (!s) throw std::logic_error(std::string(what) + " awaited outside a timed sequence");
   return s;
 }
+// Thrown into a parent whose nested sequence failed; the child has logged it already.
+struct NestedSequenceFailed {};
+
 void SetWait(RoutineState::Wait w, double until, const char* what) {
   RoutineState* s = Current(what);
   s->wait = w;
@@ -41,11 +44,13 @@ void Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<pr
 }
 
 void Routine::promise_type::unhandled_exception() {
+  if (state) state->failed = true;
   std::string where = "engine";
   if (state && state->owner && state->ownerToken && state->ownerToken->alive)
     where = state->owner->TypeName() + " on " + state->owner->transform->Path();
   try {
     throw;
+  } catch (const NestedSequenceFailed&) {
   } catch (const std::exception& e) {
     Log::Error("Exception in timed sequence of " + where + ": " + e.what());
   } catch (...) {
@@ -57,6 +62,7 @@ bool Routine::await_suspend(std::coroutine_handle<> /*parent*/) {
   World& w = World::Get();
   RoutineState* parent = Current("A nested sequence");
   auto child = std::make_shared<RoutineState>();
+  child_ = child;
   Handle h = release();
   h.promise().state = child.get();
   child->handle = h;
@@ -77,6 +83,10 @@ bool Routine::await_suspend(std::coroutine_handle<> /*parent*/) {
   }
   child->waiters.push_back(parentShared);
   return true;
+}
+
+void Routine::await_resume() const {
+  if (child_ && child_->failed) throw NestedSequenceFailed{};
 }
 
 // ---------------------------------------------------------------- Coroutine
@@ -218,6 +228,13 @@ void World::KillRoutines(const Component* owner) {
   // Mark all first so that none of them is resumed as a waiter of another.
   for (auto& r : mine) r->killed = true;
   for (auto& r : mine) {
+    // A sequence of another owner waiting on one of these goes on in the next frame's
+    // sequence phase, not in the middle of a destroy or a deactivation.
+    for (auto& w : r->waiters)
+      if (w && !w->done && !w->killed && w->wait == RoutineState::Wait::Other) {
+        w->wait = RoutineState::Wait::NextFrame;
+        w->setFrame = Time::frameCount;
+      }
     r->waiters.clear();
     if (!r->running && r->handle) {
       r->handle.destroy();
@@ -268,7 +285,7 @@ void World::RunInvokes() {
     if (it == invokes.end() || it->cancelled || !it->token->alive) continue;
     if (it->rate < 0) it->cancelled = true;
     else
-      while (it->due <= now) it->due += it->rate;  // a repeating call fires once a frame at the most
+      it->due += it->rate;  // once a frame at the most; calls missed in a long frame follow in the next ones
     Component* t = it->target;
     std::string name = it->name;
     if (t->destroyPending_) continue;

@@ -22,6 +22,7 @@ struct RoutineState {
   int64_t setFrame = 0;
   std::vector<std::shared_ptr<RoutineState>> waiters;  // resumed when this one ends
   bool done = false;
+  bool failed = false;  // ended by an exception
   bool running = false;
   bool killed = false;
 };

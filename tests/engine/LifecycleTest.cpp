@@ -116,16 +116,33 @@ TEST_F(EngineTest, EventBusForgetsListenersAtSceneLoadButNotBeforeTheNewSceneAwa
   EXPECT_EQ(oldCalls, 2);
 }
 
+TEST_F(EngineTest, ListenerThatThrowsAnythingIsLoggedAndTheOthersStillHear) {
+  int heard = 0;
+  Messenger::AddListener("Win", this, [] { throw std::runtime_error("bad listener"); });
+  Messenger::AddListener("Win", this, [] { throw 42; });
+  Messenger::AddListener("Win", &heard, [&] { ++heard; });
+  EXPECT_NO_THROW(Messenger::Broadcast("Win"));
+  EXPECT_EQ(heard, 1);
+  EXPECT_TRUE(Log::Contains("Exception in listener of \"Win\": bad listener"));
+  EXPECT_TRUE(Log::Contains("Unknown exception in listener of \"Win\""));
+}
+
 TEST_F(EngineTest, SceneLoadDestroysAllButPersistentObjects) {
+  // An object made while the old scene goes (an effect spawned by an OnDestroy) goes too.
+  struct SpawnsOnDestroy : Component {
+    void OnDestroy() override { GameObject::Create("Spawned"); }
+  };
   GameObject* keep = GameObject::Create("Keep");
   DontDestroyOnLoad(keep);
   Ref<GameObject> gone(GameObject::Create("Gone"));
+  gone->AddComponent<SpawnsOnDestroy>();
   Ref<GameObject> kept(keep);
   SceneManager::RegisterScene("Empty", [] {});
   SceneManager::LoadScene("Empty");
   Engine::Step();
   EXPECT_TRUE(kept);
   EXPECT_FALSE(gone);
+  EXPECT_EQ(GameObject::Find("Spawned"), nullptr);
 }
 
 TEST_F(EngineTest, TemplateInstantiatedUnderParentWithChildrenFoundByPath) {

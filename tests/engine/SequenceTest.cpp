@@ -47,6 +47,20 @@ struct Host : Component {
     co_await NextFrame();
     throw std::runtime_error("sequence failed");
   }
+  Routine InnerFails() {
+    steps.push_back("inner start");
+    co_await NextFrame();
+    throw std::runtime_error("inner failed");
+  }
+  Routine InnerFailsAtOnce() {
+    throw std::runtime_error("inner failed at once");
+    co_return;
+  }
+  Routine OuterOf(bool atOnce) {
+    if (atOnce) co_await InnerFailsAtOnce();
+    else co_await InnerFails();
+    steps.push_back("outer went on");
+  }
   void Tick() { ++ticks; }
   void Awake() override { RegisterMethod("Tick", [this] { Tick(); }); }
 };
@@ -109,6 +123,32 @@ TEST_F(SequenceTest, WaitingOnAStartedCoroutineResumesWhenItEnds) {
   EXPECT_EQ(w->resumedAt, 30);
 }
 
+TEST_F(SequenceTest, WaiterGoesOnWhenTheOtherOwnerIsDestroyedOrDeactivated) {
+  struct Waiter : Component {
+    Coroutine other;
+    int resumedAt = -1;
+    Routine Wait() {
+      co_await other;
+      resumedAt = Time::frameCount;
+    }
+  };
+  for (bool destroy : {true, false}) {
+    Engine::Reset();
+    GameObject* otherGo = GameObject::Create("Other");
+    auto* h = otherGo->AddComponent<Host>();
+    auto* w = GameObject::Create("W")->AddComponent<Waiter>();
+    w->other = h->StartCoroutine(h->Forever());
+    w->StartCoroutine(w->Wait());
+    Engine::RunFrames(3);
+    if (destroy) Destroy(otherGo);
+    else otherGo->SetActive(false);
+    Engine::RunFrames(3);
+    // The other sequence ends with its owner (a destroy at the end of frame 4, a
+    // deactivation before it); the waiter goes on in the next frame's sequence phase.
+    EXPECT_EQ(w->resumedAt, destroy ? 5 : 4) << (destroy ? "destroyed" : "deactivated");
+  }
+}
+
 TEST_F(SequenceTest, SequencesAndDelayedCallsDieWithTheirOwner) {
   GameObject* go = GameObject::Create("H");
   auto* h = go->AddComponent<Host>();
@@ -147,6 +187,16 @@ TEST_F(SequenceTest, InvokeRepeatingCadenceOverTenSeconds) {
   h->CancelInvoke("Tick");
   Engine::Advance(3.0f);
   EXPECT_EQ(h->ticks, 10);
+
+  // Uneven frames, some longer than the rate: calls a long frame missed follow in the
+  // next frames, so a 0.25 s repeat still makes one call per 0.25 s of game time.
+  Engine::Reset();
+  h = GameObject::Create("H")->AddComponent<Host>();
+  h->InvokeRepeating("Tick", 0.25f, 0.25f);
+  const float frames[] = {0.3f, 0.01f, 0.2f, 0.05f};
+  for (int i = 0; i < 72; ++i) Engine::Step(frames[i % 4]);  // 10.08 s
+  Engine::Advance(0.1f);
+  EXPECT_EQ(h->ticks, 40);
 }
 
 TEST_F(SequenceTest, UnknownDelayedCallIsLogged) {
@@ -162,6 +212,19 @@ TEST_F(SequenceTest, ExceptionInsideASequenceIsLoggedAndEndsOnlyThatSequence) {
   Engine::RunFrames(5);
   EXPECT_TRUE(Log::Contains("Exception in timed sequence of Host on H: sequence failed"));
   EXPECT_GE(h->ticks, 5);
+}
+
+TEST_F(SequenceTest, ExceptionInANestedSequenceEndsItsParentWithOneLogLine) {
+  auto* h = GameObject::Create("H")->AddComponent<Host>();
+  h->StartCoroutine(h->OuterOf(false));
+  h->StartCoroutine(h->OuterOf(true));
+  h->StartCoroutine(h->Forever());
+  Engine::RunFrames(3);
+  EXPECT_EQ(h->steps, (std::vector<std::string>{"inner start"}));
+  EXPECT_EQ(Log::Lines().size(), 2u);
+  EXPECT_TRUE(Log::Contains("Exception in timed sequence of Host on H: inner failed at once"));
+  EXPECT_TRUE(Log::Contains("Exception in timed sequence of Host on H: inner failed"));
+  EXPECT_GE(h->ticks, 3);
 }
 
 TEST_F(SequenceTest, StartingOnAnInactiveObjectIsRefused) {
