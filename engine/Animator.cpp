@@ -29,13 +29,7 @@ std::function<void(GameObject&, float)>& AlphaHandler() {
 }
 
 void TickAll() {
-  std::vector<Ref<Animator>> snapshot(All().begin(), All().end());
-  for (auto& r : snapshot) {
-    Animator* a = r.get();
-    if (!a || !a->awoken() || !a->isActiveAndEnabled()) continue;
-    float dt = a->useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime;
-    World::Guard("Animator", a, [&] { a->Tick(dt); });
-  }
+  TickLive(All(), "Animator", [](Animator* a) { a->Tick(a->useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime); });
 }
 
 struct AnimatorInit {

@@ -19,12 +19,7 @@ std::vector<ParticleSystem*>& All() {
 }
 
 void SimulateAll() {
-  std::vector<Ref<ParticleSystem>> snapshot(All().begin(), All().end());
-  for (auto& r : snapshot) {
-    ParticleSystem* p = r.get();
-    if (!p || !p->awoken() || !p->isActiveAndEnabled()) continue;
-    World::Guard("ParticleSystem", p, [&] { p->Simulate(Time::deltaTime); });
-  }
+  TickLive(All(), "ParticleSystem", [](ParticleSystem* p) { p->Simulate(Time::deltaTime); });
 }
 
 struct ParticleInit {

@@ -23,12 +23,7 @@ std::vector<SkeletonAnimation*>& All() {
 }
 
 void TickAll() {
-  std::vector<Ref<SkeletonAnimation>> snapshot(All().begin(), All().end());
-  for (auto& r : snapshot) {
-    SkeletonAnimation* s = r.get();
-    if (!s || !s->awoken() || !s->isActiveAndEnabled()) continue;
-    World::Guard("SkeletonAnimation", s, [&] { s->Tick(Time::deltaTime); });
-  }
+  TickLive(All(), "SkeletonAnimation", [](SkeletonAnimation* s) { s->Tick(Time::deltaTime); });
 }
 
 struct SkeletonInit {

@@ -16,6 +16,14 @@ namespace engine {
 
 void RunGuarded(const char* what, const std::function<void()>& fn) { World::Guard(what, nullptr, fn); }
 
+TextAnchor TextAnchorFrom(const std::string& name, TextAnchor fallback) {
+  static const char* names[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+  for (int i = 0; i < 9; ++i)
+    if (name == names[i]) return static_cast<TextAnchor>(i);
+  return fallback;
+}
+
 namespace {
 
 bool ReadColor(const Json& j, const char* key, Color& out) {
@@ -482,13 +490,6 @@ FillMethod FillMethodFrom(const std::string& s, FillMethod d) {
   if (s == "Radial360") return FillMethod::Radial360;
   return d;
 }
-TextAnchor AnchorFrom(const std::string& s, TextAnchor d) {
-  static const char* names[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
-  for (int i = 0; i < 9; ++i)
-    if (s == names[i]) return static_cast<TextAnchor>(i);
-  return d;
-}
 }  // namespace
 
 void Image::Deserialize(const Json& j) {
@@ -524,7 +525,7 @@ void Text::Deserialize(const Json& j) {
   text = j.value("text", text);
   font = j.value("font", font);
   fontSize = j.value("fontSize", fontSize);
-  alignment = AnchorFrom(j.value("alignment", std::string()), alignment);
+  alignment = TextAnchorFrom(j.value("alignment", std::string()), alignment);
   richText = j.value("richText", richText);
   lineSpacing = j.value("lineSpacing", lineSpacing);
 }

@@ -55,6 +55,8 @@ namespace engine {
 
 // Runs fn inside the engine's catch-log-continue guard.
 void RunGuarded(const char* what, const std::function<void()>& fn);
+// "UpperLeft" ... "LowerRight" (text alignment, a layout's child alignment); else the fallback.
+TextAnchor TextAnchorFrom(const std::string& name, TextAnchor fallback);
 
 // Listeners of a widget event (onClick, onValueChanged). A listener added with an owner is
 // dropped once its owner has been destroyed.

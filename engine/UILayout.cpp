@@ -13,13 +13,6 @@ int Depth(const Transform* t) {
   for (; t; t = t->parent()) ++d;
   return d;
 }
-TextAnchor AnchorFrom(const std::string& s, TextAnchor d) {
-  static const char* names[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
-  for (int i = 0; i < 9; ++i)
-    if (s == names[i]) return static_cast<TextAnchor>(i);
-  return d;
-}
 void ReadPadding(const Json& j, RectOffset& p) {
   auto it = j.find("padding");
   if (it == j.end()) return;
@@ -109,7 +102,7 @@ float LayoutGroup::AlignY() const { return (static_cast<int>(childAlignment) / 3
 void LayoutGroup::Deserialize(const Json& j) {
   if (!j.is_object()) return;
   ReadPadding(j, padding);
-  childAlignment = AnchorFrom(j.value("childAlignment", std::string()), childAlignment);
+  childAlignment = TextAnchorFrom(j.value("childAlignment", std::string()), childAlignment);
 }
 
 void LayoutGroup::RebuildAll() {

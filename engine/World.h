@@ -83,4 +83,16 @@ class World {
   void Clear(bool includePersistent);
 };
 
+// Ticks every component of a module's list that is alive, awake, active and enabled, each
+// inside the guard. It runs over a copy: a tick may add or destroy components.
+template <class T, class F>
+void TickLive(const std::vector<T*>& all, const char* what, F tick) {
+  std::vector<Ref<T>> snapshot(all.begin(), all.end());
+  for (auto& r : snapshot) {
+    T* c = r.get();
+    if (!c || !c->awoken() || !c->isActiveAndEnabled()) continue;
+    World::Guard(what, c, [&] { tick(c); });
+  }
+}
+
 }  // namespace engine
