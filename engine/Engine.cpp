@@ -123,7 +123,7 @@ void Engine::SendApplicationPause(bool paused) {
 }
 void Engine::SendApplicationQuit() {
   ForEachComponent(false, "OnApplicationQuit", [](Component* c) { c->OnApplicationQuit(); });
-  PlayerPrefs::FlushIfDirty();
+  PlayerPrefs::FlushIfDirty(true);
 }
 
 void Engine::Reset() {

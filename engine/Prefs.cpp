@@ -12,6 +12,7 @@ using json = nlohmann::ordered_json;
 struct PrefsState {
   bool loaded = false;
   bool dirty = false;
+  bool writeFailed = false;  // the frame's flush waits for the next change
   json values = json::object();
 };
 PrefsState& P() {
@@ -48,6 +49,7 @@ void Set(const std::string& key, json v) {
   auto& p = Loaded();
   p.values[key] = std::move(v);
   p.dirty = true;
+  p.writeFailed = false;
 }
 }  // namespace
 
@@ -77,23 +79,31 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) { 
 bool PlayerPrefs::HasKey(const std::string& key) { return Loaded().values.contains(key); }
 void PlayerPrefs::DeleteKey(const std::string& key) {
   auto& p = Loaded();
-  if (p.values.erase(key)) p.dirty = true;
+  if (p.values.erase(key)) {
+    p.dirty = true;
+    p.writeFailed = false;
+  }
 }
 void PlayerPrefs::DeleteAll() {
   auto& p = Loaded();
   p.values = json::object();
   p.dirty = true;
+  p.writeFailed = false;
 }
 void PlayerPrefs::Save() {
   auto& p = Loaded();
-  if (FileSystem::WriteFileAtomic(FilePath(), p.values.dump(1))) p.dirty = false;
+  bool ok = FileSystem::WriteFileAtomic(FilePath(), p.values.dump(1));
+  p.dirty = !ok;
+  p.writeFailed = !ok;
 }
-void PlayerPrefs::FlushIfDirty() {
-  if (P().loaded && P().dirty) Save();
+void PlayerPrefs::FlushIfDirty(bool retryFailed) {
+  // A write that failed (a full disk) is not retried every frame, with a log line each.
+  if (P().loaded && P().dirty && (retryFailed || !P().writeFailed)) Save();
 }
 void PlayerPrefs::Reload() {
   P().loaded = false;
   P().dirty = false;
+  P().writeFailed = false;
 }
 std::string PlayerPrefs::Dump() { return Loaded().values.dump(); }
 bool PlayerPrefs::Load(const std::string& text) {
@@ -102,6 +112,7 @@ bool PlayerPrefs::Load(const std::string& text) {
   auto& p = Loaded();
   p.values = std::move(j);
   p.dirty = true;
+  p.writeFailed = false;
   return true;
 }
 

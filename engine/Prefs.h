@@ -19,8 +19,9 @@ class PlayerPrefs {
   static void DeleteAll();
   static void Save();
 
-  // Writes pending changes; the frame loop calls it once a frame.
-  static void FlushIfDirty();
+  // Writes pending changes; the frame loop calls it once a frame. After a failed write it
+  // waits for the next change, unless asked to retry (quit does).
+  static void FlushIfDirty(bool retryFailed = false);
   // Forgets the in-memory state so the next access reads the file again (tests, restarts).
   static void Reload();
   // The whole store as JSON text, and a preload from such text (tests and support).

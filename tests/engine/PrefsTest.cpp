@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/Application.h"
+#include "engine/Engine.h"
 #include "engine/FileSystem.h"
 #include "engine/Prefs.h"
 #include "support/TempDir.h"
@@ -75,6 +76,24 @@ TEST_F(PrefsTest, FailedWriteKeepsTheFileAndLeavesNoTemporary) {
   FileSystem::SetFaultHook(nullptr);
   PlayerPrefs::Reload();
   EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
+}
+
+TEST_F(PrefsTest, FailedFrameWriteWaitsForTheNextChangeOrQuit) {
+  int attempts = 0;
+  FileSystem::SetFaultHook([&](WriteStep step, const std::string&) {
+    if (step == WriteStep::Open) ++attempts;
+    return false;  // the disk is full
+  });
+  PlayerPrefs::SetInt("a", 1);
+  Engine::RunFrames(10);
+  EXPECT_EQ(attempts, 1);
+  PlayerPrefs::SetInt("a", 2);
+  Engine::RunFrames(10);
+  EXPECT_EQ(attempts, 2);
+  FileSystem::SetFaultHook(nullptr);
+  Engine::SendApplicationQuit();  // the last chance: tried again
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("a"), 2);
 }
 
 TEST_F(PrefsTest, DamagedStoreIsKeptAsideAndStartsEmpty) {
