@@ -86,7 +86,10 @@ bool PlayHarness::Open(const PlayOptions& options) {
     go->AttachComponent(std::move(c), true);
     record = GameDataManager::Instance();
   }
-  if (record) record->tempData.magicSelectList = options.magicSelectList;
+  if (record) {
+    record->tempData.magicSelectList = options.magicSelectList;
+    if (options.levelProgress) record->SetLevelProgress(*options.levelProgress);
+  }
 
   LevelLoader& level = LevelLoader::Instance();
   engine::Log::Take();

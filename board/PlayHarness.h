@@ -21,6 +21,7 @@ struct PlayOptions {
   std::optional<uint64_t> seed;
   bool useSaveFile = false;          // the player record from the data folder, else a test record
   std::vector<int> magicSelectList;  // pre-level items chosen in the start popup
+  std::optional<int> levelProgress;  // the player's newest level (the test record opens them all)
 };
 
 class PlayHarness {

@@ -57,6 +57,33 @@ TEST_F(PlayTest, MoreItemsThanCandidatesPlacesWhatFits) {
   EXPECT_EQ(record->GameBeforeItemBombBreaker(), 20 - 14);
 }
 
+TEST_F(PlayTest, TutorialOfTheNewestLevelTakesOnlyItsSwap) {
+  // Shown only on the player's newest level: level 1 for a new record.
+  game::PlayOptions o;
+  o.level = 1;
+  o.seed = 5;
+  o.levelProgress = 1;
+  o.levelText = LevelText("three") + "[help]\r\n[help_points]2,2 1,2[help_points]\r\n[help]\r\n";
+  ASSERT_TRUE(h.Open(o)) << h.error();
+  ASSERT_EQ(game::GameDataManager::Instance()->LevelProgress(), 1);
+  EXPECT_TRUE(B().IsInvoking("StartNewbieHelp"));
+  h.Wait(2.65f);
+  EXPECT_TRUE(B().inNewbieHelp);
+  auto* help = engine::GameObject::FindObjectOfType<game::UINewbieHelp>(true);
+  EXPECT_TRUE(help->Asked("Show"));
+  ASSERT_TRUE(h.Settle(10));
+  // A swap away from the lesson's cells starts no drag.
+  h.Swap(0, 0, SwapDir::Right);
+  ASSERT_TRUE(h.Settle(5));
+  EXPECT_TRUE(B().inNewbieHelp);
+  h.Swap(2, 2, SwapDir::Down);
+  ASSERT_TRUE(h.Settle(20));
+  EXPECT_FALSE(B().inNewbieHelp);
+  EXPECT_TRUE(help->Asked("Close"));
+  EXPECT_EQ(B().MoveLeft(), 19);
+  EXPECT_EQ(B().score, 9);
+}
+
 TEST_F(PlayTest, DoubleClickSetsOffABreakerSingleClickDoesNot) {
   Start("clicks");
   // (2,2) is a row breaker with movable neighbours: one click only starts a drag.
