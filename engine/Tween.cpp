@@ -564,7 +564,9 @@ struct Manager {
         continue;
       }
       t->elapsed += dt;
-      t->Goto(t->elapsed, false);
+      // A getter or setter that throws ends its own tween; the others go on.
+      const Component* where = dynamic_cast<const Component*>(t->OwnTargetAlive() ? t->target : nullptr);
+      if (!World::Guard("tween", where, [&] { t->Goto(t->elapsed, false); })) t->killed = true;
     }
     updating = false;
     scratch.clear();

@@ -366,6 +366,21 @@ TEST_F(TweenTest, CallbackExceptionIsLoggedAndTweensGoOn) {
   EXPECT_EQ(t->position(), Vector3(-1, 0, 0));
 }
 
+TEST_F(TweenTest, SetterExceptionEndsOnlyThatTween) {
+  Transform* t = Make("Piece");
+  int calls = 0;
+  Tween bad = To(t, [] { return 0.0f; }, [&](float) {
+    ++calls;
+    throw std::runtime_error("bad setter");
+  }, 1.0f, 0.1f);
+  DOMoveX(t, 2, 0.1f);
+  Engine::RunFrames(10);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(Log::Contains("Exception in tween of Transform on Piece: bad setter"));
+  EXPECT_FALSE(bad.IsActive());  // ended, not left half-run in the list
+  EXPECT_EQ(t->position(), Vector3(2, 0, 0));
+}
+
 TEST_F(TweenTest, ResetDropsEveryTween) {
   float v = 0;
   int calls = 0;
