@@ -1,5 +1,6 @@
 #include "engine/Prefs.h"
 
+#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
@@ -74,7 +75,14 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
   return it->get<std::string>();
 }
 void PlayerPrefs::SetInt(const std::string& key, int value) { Set(key, value); }
-void PlayerPrefs::SetFloat(const std::string& key, float value) { Set(key, json(value)); }
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+  // Through the float's shortest text, so that the file holds 4.99 and not 4.98999977.
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  double shortest = value;
+  std::from_chars(buf, r.ptr, shortest);
+  Set(key, json(shortest));
+}
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
 bool PlayerPrefs::HasKey(const std::string& key) { return Loaded().values.contains(key); }
 void PlayerPrefs::DeleteKey(const std::string& key) {

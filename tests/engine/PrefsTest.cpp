@@ -38,6 +38,12 @@ TEST_F(PrefsTest, ValuesSurviveARestart) {
   EXPECT_EQ(PlayerPrefs::GetString("/LAST_DAY/"), "2026-12-26");
   // A key of another kind reads as the default, as on the device.
   EXPECT_EQ(PlayerPrefs::GetInt("/LAST_DAY/", -1), -1);
+  // Floats are stored in their shortest form.
+  PlayerPrefs::SetFloat("price", 4.99f);
+  PlayerPrefs::Save();
+  EXPECT_NE(FileSystem::ReadFile(PlayerPrefs::FilePath()).value_or("").find("\"price\": 4.99\n"), std::string::npos);
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetFloat("price"), 4.99f);
 }
 
 TEST_F(PrefsTest, CrashBetweenWritingAndRenamingKeepsTheOldValuesWhole) {
