@@ -1,8 +1,8 @@
 // The desktop game. It opens a window when a display is there and runs headless otherwise.
 //   match3 [--data-dir DIR] [--assets DIR] [--level N | --scene NAME] [--screenshot FILE] [--frames N]
-// By default it shows the engine's demo scene. --level N opens the play scene on level N (the
-// level read as the level start popup reads it, the player record from the data folder);
-// --scene opens a scene by name (one built by code, or "Scenes/NAME.json").
+// By default it opens the play scene on level 1; --level N on level N (the level read as the
+// level start popup reads it, the player record from the data folder). --scene opens a scene
+// by name instead ("Demo" for the engine's demo scene, one built by code, or "Scenes/NAME.json").
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,6 +25,8 @@ int g_level = 0;
 bool g_openFailed = false;
 
 void BuildFirstScene() {
+  // Until the map and the start popup exist, the game opens straight on a level.
+  if (g_scene.empty() && g_level == 0) g_level = 1;
   if (g_level > 0) {
     game::PlayOptions play;
     play.level = g_level;
@@ -116,7 +118,9 @@ int main(int argc, char** argv) {
   if (g_openFailed) return Exit(1);
   engine::Engine::Advance(kHeadlessSeconds);
   engine::Engine::SendApplicationQuit();
-  std::string what = g_level > 0 ? "level " + std::to_string(g_level) : "the demo scene";
+  std::string what = g_level > 0                          ? "level " + std::to_string(g_level)
+                     : g_scene == game::demo::kSceneName ? std::string("the demo scene")
+                                                         : "scene " + g_scene;
   std::printf("match3: no display; ran %s headless for %g s\n", what.c_str(), kHeadlessSeconds);
   return Exit(0);
 }

@@ -64,8 +64,11 @@ TEST_F(CellFromLevelTest, TimebombsFactoriesAndFireflyBoxesFromTheirSections) {
   // The bottom row's plain pieces and the hole.
   EXPECT_EQ(At(1, 0)->item->type, ItemType::Cookie1);
   EXPECT_EQ(At(1, 3)->item, nullptr);
-  for (Node* n : board->nodes)
-    if (ItemBase* p = n->item.get()) EXPECT_EQ(p->node, n);
+  for (Node* n : board->nodes) {
+    if (ItemBase* p = n->item.get()) {
+      EXPECT_EQ(p->node, n);
+    }
+  }
 }
 
 }  // namespace

@@ -544,7 +544,7 @@ TEST(Game, ScreenshotUnderTheOffscreenDriver) {
   testsupport::TempDir dir;
   int rc = -1;
   std::string out = RunGame("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
-                            "--data-dir " + dir.str() + " --screenshot " + dir.file("g.png") + " --frames 20", rc);
+                            "--data-dir " + dir.str() + " --scene Demo --screenshot " + dir.file("g.png") + " --frames 20", rc);
   EXPECT_EQ(rc, 0) << out;
   Picture pic = LoadPng(dir.file("g.png"));
   EXPECT_EQ(pic.w, 720);
@@ -575,6 +575,10 @@ TEST(Game, RunsHeadlessWithoutADisplay) {
   int rc = -1;
   std::string out = RunGame("env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy",
                             "--data-dir " + dir.str(), rc);
+  EXPECT_EQ(rc, 0) << out;
+  EXPECT_NE(out.find("match3: no display; ran level 1 headless for 3 s"), std::string::npos) << out;
+  out = RunGame("env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy",
+                "--data-dir " + dir.str() + " --scene Demo", rc);
   EXPECT_EQ(rc, 0) << out;
   EXPECT_NE(out.find("match3: no display; ran the demo scene headless for 3 s"), std::string::npos) << out;
 }
