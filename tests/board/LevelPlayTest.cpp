@@ -135,6 +135,11 @@ TEST_F(PlayTest, KeysAndButtons) {
   EXPECT_FALSE(pause->IsShowing());
   EXPECT_TRUE(h.Click("CanvasUI2/UITop/ButtonPause"));
   EXPECT_TRUE(pause->IsShowing());
+  // The back key works with the pointer resting on the interface (the pause button).
+  pause->Close();
+  ASSERT_TRUE(engine::EventSystem::IsPointerOverGameObject());
+  EXPECT_TRUE(h.Key("escape"));
+  EXPECT_TRUE(pause->IsShowing());
   EXPECT_FALSE(h.Click("CanvasUI2/NoSuchButton"));
   // The debug key adds five moves (with the pointer off the interface).
   pause->Close();

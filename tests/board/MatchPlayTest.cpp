@@ -76,6 +76,18 @@ TEST_F(PlayTest, ComboOfOneShowsNoWordButStartsTheSpacing) {
   EXPECT_TRUE(LogHas("PlaySound: Sound/sound_combo1")) << "the second pass plays the first combo sound";
 }
 
+TEST_F(PlayTest, BombInAFiveStillLeavesTheRainbow) {
+  // The level's own line of five, with a bomb breaker of its colour in the middle: the first
+  // cascade picks the middle piece for the rainbow, and the bomb taken into the group must not
+  // turn that rainbow into a second bomb.
+  Open("five_with_bomb");
+  ASSERT_TRUE(B().GetNode(4, 2)->item->IsBombBreaker());
+  ASSERT_TRUE(h.Settle(20));
+  game::ItemBase* p = B().GetNode(4, 2)->item.get();
+  ASSERT_NE(p, nullptr) << Join(h.Rows());
+  EXPECT_TRUE(p->IsCookieRainbow()) << Join(h.Rows());
+}
+
 TEST_F(PlayTest, SwapWithoutALineGoesBackAndCostsNothing) {
   Start("three");
   const auto before = h.Rows();
