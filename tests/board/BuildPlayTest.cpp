@@ -3,6 +3,7 @@
 #include "tests/board/PlayFixture.h"
 
 #include "level/LevelLoader.h"
+#include "engine/Time.h"
 #include "level/Overlays.h"
 
 namespace playtest {
@@ -119,6 +120,60 @@ TEST_F(PlayTest, ChancePiecesAreRecolouredOutOfEveryLine) {
   Clean();
   Open("bench_9x9");
   EXPECT_FALSE(B().GetMatches(game::FindDirection::None, 3).empty());
+}
+
+}  // namespace
+}  // namespace playtest
+
+namespace playtest {
+namespace {
+
+struct CheckCase {
+  const char* name;
+  int moves;
+  bool goalsMet;
+  bool swapLock;
+  game::GameState expected;
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+
+class MissionCheckTest : public PlayTest, public testing::WithParamInterface<CheckCase> {};
+
+TEST_P(MissionCheckTest, WinOrFailureAtTheCheck) {
+  const CheckCase& c = GetParam();
+  Start("three");
+  game::Board& b = B();
+  b.SetMoveLeft(c.moves);
+  if (c.goalsMet)
+    for (auto& g : b.GameTargets()) g.amount = 0;
+  b.swapLock = c.swapLock;
+  b.MissionResultCheck();
+  EXPECT_EQ(b.state, c.expected);
+  // A second check changes nothing once a sequence took the level.
+  b.MissionResultCheck();
+  EXPECT_EQ(b.state, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, MissionCheckTest,
+    testing::Values(CheckCase{"MovesLeftGoalsOpen", 5, false, false, game::GameState::WaitUserSwap},
+                    // With moves left the win does not wait for a running cascade.
+                    CheckCase{"MovesLeftGoalsMet", 5, true, true, game::GameState::BonusTime},
+                    CheckCase{"NoMovesGoalsOpen", 0, false, false, game::GameState::GameFailed},
+                    CheckCase{"NoMovesGoalsMet", 0, true, false, game::GameState::BonusTime},
+                    // A cascade between its passes is quiet for a frame; it may still meet the goals.
+                    CheckCase{"NoMovesCascadeRunning", 0, false, true, game::GameState::WaitUserSwap}),
+    [](const testing::TestParamInfo<CheckCase>& i) { return std::string(i.param.name); });
+
+TEST_F(PlayTest, IdleHintFindsAMoveAfterNineSeconds) {
+  Start("three");
+  EXPECT_FALSE(B().playingHintAnim);
+  h.Wait(9 - engine::Time::time + 0.05f);
+  EXPECT_TRUE(B().playingHintAnim);
+  ASSERT_EQ(B().hintItems.size(), 3u);
+  // The mover first: the colour-1 piece at (2,2) completes the bottom line.
+  EXPECT_EQ(B().hintItems[0].get(), B().GetNode(2, 2)->item.get());
 }
 
 }  // namespace
