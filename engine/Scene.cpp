@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Messenger.h"
 #include "engine/World.h"
@@ -32,6 +33,17 @@ SceneState& SS() {
   static SceneState s;
   return s;
 }
+// A change asked for before a reset must not happen after it (its callback may point into
+// a finished test).
+struct SceneReset {
+  SceneReset() {
+    Engine::AddResetHandler([] {
+      SS().pending = false;
+      SS().next.clear();
+      SS().nextCallback = nullptr;
+    });
+  }
+} g_sceneReset;
 
 bool ReadVec(const Json& node, const char* key, Vector3& out) {
   auto it = node.find(key);

@@ -145,6 +145,16 @@ TEST_F(EngineTest, SceneLoadDestroysAllButPersistentObjects) {
   EXPECT_EQ(GameObject::Find("Spawned"), nullptr);
 }
 
+TEST_F(EngineTest, ResetForgetsAPendingSceneChange) {
+  int loaded = 0;
+  SceneManager::RegisterScene("Later", [] {});
+  SceneManager::LoadScene("Later", [&] { ++loaded; });
+  Engine::Reset();
+  EXPECT_FALSE(SceneManager::loadPending());
+  Engine::Step();
+  EXPECT_EQ(loaded, 0);
+}
+
 TEST_F(EngineTest, TemplateInstantiatedUnderParentWithChildrenFoundByPath) {
   Json node = Json::parse(R"({
     "name": "Cell", "position": [1, 2, 0],
