@@ -23,7 +23,8 @@ void RainbowColourBlastStandIn(Item* rainbow, int color, Item* partner) {
   BoardBase* b = rainbow->Board();
   if (b)
     for (ItemBase* it : b->GetListItem())
-      if (it != rainbow && it->color == color && (it->IsFruit() || it->IsTimebomb() || it->IsButterfly() || it->IsEgg()))
+      if (it && it != rainbow && it->color == color &&
+          (it->IsFruit() || it->IsTimebomb() || it->IsButterfly() || it->IsEgg()))
         ToItem(it)->Destroy(false, true);
   if (partner) partner->Destroy(false, true);
   rainbow->Destroy(true, true);
@@ -41,7 +42,7 @@ void Item::RainbowDestroy(Item* thisItem, Item* otherItem) {
     BoardBase* b = thisItem->Board();
     if (b)
       for (ItemBase* it : b->GetListItem())
-        if (it != thisItem && it != otherItem) ToItem(it)->Destroy(false, true);
+        if (it && it != thisItem && it != otherItem) ToItem(it)->Destroy(false, true);
     thisItem->Destroy(true, true);
     otherItem->Destroy(true, true);
     if (b) b->FindMatches();

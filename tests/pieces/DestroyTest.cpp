@@ -303,7 +303,7 @@ namespace game::test {
 namespace {
 
 TEST_F(DestroyTest, RainbowWithAPlainPieceClearsThatColourUntilTheBoardTakesOver) {
-  Build({"* 2 3", "2 5 2"});
+  Build({"* 2 3", "2 5 2", "# 4 #"});  // cells without a piece too: the colour search skips them
   Frames(1);
   At(0, 0)->drag = true;
   At(0, 0)->SwapDirection({-0.5f, 0, 0});
