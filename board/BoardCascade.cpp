@@ -21,7 +21,6 @@ namespace {
 
 // The cell's finders hand back a list (or a pointer to one that may be missing).
 const Node::ItemList* AsList(const Node::ItemList& l) { return &l; }
-const Node::ItemList* AsList(const Node::ItemList* l) { return l; }
 template <class T>
 const Node::ItemList* AsList(const std::optional<T>& l) {
   return l ? &*l : nullptr;

@@ -38,14 +38,10 @@ void DrawFrame() {
       if (const Camera* only = rd->drawingCamera(); only && only != cam) continue;
       out.clear();
       rd->Submit(out);
-      std::string path;
       for (auto& c : out) {
         c.cameraDepth = cam->depth;
         c.owner = rd->gameObject;
-        if (c.ownerPath.empty()) {
-          if (path.empty()) path = rd->transform->Path();
-          c.ownerPath = path;
-        }
+        if (!c.ownerRef) c.ownerRef = rd->gameObject;
         c.sequence = r.seq++;
         r.frame.push_back(std::move(c));
       }
@@ -78,7 +74,7 @@ const std::vector<DrawCommand>& DrawList::Commands() { return RS().last; }
 std::vector<const DrawCommand*> DrawList::CommandsOf(const std::string& objectPath) {
   std::vector<const DrawCommand*> out;
   for (auto& c : RS().last)
-    if (c.ownerPath == objectPath) out.push_back(&c);
+    if (c.ownerPath() == objectPath) out.push_back(&c);
   return out;
 }
 void DrawList::Clear() { RS().last.clear(); }

@@ -81,7 +81,12 @@ struct DrawCommand {
   int subOrder = 0;  // within one canvas: the element's place in the hierarchy
   uint64_t sequence = 0;
   const GameObject* owner = nullptr;  // for queries only; never kept
-  std::string ownerPath;
+  Ref<GameObject> ownerRef;
+  // "Board/Piece": worked out on request, so drawing a frame builds no strings.
+  std::string ownerPath() const {
+    const GameObject* g = ownerRef.get();
+    return g ? g->transform->Path() : std::string();
+  }
 };
 
 class DrawList {

@@ -39,7 +39,9 @@ TEST_F(PlayTest, EveryLayerIsLaidOnItsCell) {
       const int jelly = k < level.jellyLayerData.size() ? static_cast<int>(level.jellyLayerData[k]) : 0;
       EXPECT_EQ(cells[k]["jelly"], onRoad ? 0 : jelly);
     }
-    if (k < level.lockLayerData.size() && n->CanStoreItem()) EXPECT_EQ(cells[k]["lock"], static_cast<int>(level.lockLayerData[k]));
+    if (k < level.lockLayerData.size() && n->CanStoreItem()) {
+      EXPECT_EQ(cells[k]["lock"], static_cast<int>(level.lockLayerData[k]));
+    }
   }
   // Two cells of the oil layer: both hold pieces that take oil.
   EXPECT_EQ(cells[70]["oil"], 1);

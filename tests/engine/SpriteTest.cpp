@@ -151,7 +151,7 @@ TEST_F(SpriteTest, DrawOrderIsSortingLayerThenOrderThenCreation) {
   make("blank", "UI", 0)->sprite = nullptr;
   Engine::Step();
   std::vector<std::string> order;
-  for (auto& c : DrawList::Commands()) order.push_back(c.ownerPath);
+  for (auto& c : DrawList::Commands()) order.push_back(c.ownerPath());
   EXPECT_EQ(order, (std::vector<std::string>{"e", "f", "b", "d", "c", "a"}));
 }
 
