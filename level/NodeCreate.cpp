@@ -128,20 +128,8 @@ ItemBase* Node::GenerateItemRandomByList(const std::vector<ItemType>& kinds) {
 }
 
 ItemBase* Node::MakeSpinePiece(ItemType kind, int color) {
-  engine::GameObject* go = engine::GameObject::Create("Item", transform);
-  go->transform->SetLocalPosition({0, 0, 9});
-  go->name = "Item " + std::string(ItemTypeName(kind));
-  ItemBase* p = MakeItemComponent(go);
-  if (!p) {
-    engine::DestroyImmediate(go);
-    return nullptr;
-  }
-  if (!go->GetComponent<engine::BoxCollider2D>()) go->AddComponent<engine::BoxCollider2D>();
-  p->node = this;
-  p->color = color;
-  p->type = kind;
-  item = p;
-  p->SetSpineSprite();
+  ItemBase* p = AdoptPiece(engine::GameObject::Create("Item", transform), kind, color);
+  if (p) p->SetSpineSprite();
   return p;
 }
 

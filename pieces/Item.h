@@ -65,6 +65,8 @@ class Item : public ItemBase {
   void OnCompleteDestroy();
   void OnHit();
   void MovableOilExplode();
+  // A lock or oil on the cell, or moving oil on the piece, takes a hit instead of the piece.
+  bool OverlayTakesHit();
   void SetNextByHide();
   // The same-colour booster's gathering; the board's sweep over the list comes later.
   void DestroyItemSameColor(int color, Item* itemToChange);

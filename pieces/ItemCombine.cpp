@@ -146,19 +146,9 @@ void Item::DestroyByCombine(engine::Vector3 combinePos, bool forced) {
   OnHit();
   if (!Destroyable() && !forced) return;
 
-  if (CellHasLock()) {
-    PlaySound("Sound/sound_clear_lock");
-    node->LockExplode();
-    return;
-  }
-  if (CellHasOil()) {
-    node->OilExplode();
-    return;
-  }
-  if (movableOil) {
-    MovableOilExplode();
-    return;
-  }
+  // The grouped flight plays the lock's sound itself before the lock plays its own.
+  if (CellHasLock()) PlaySound("Sound/sound_clear_lock");
+  if (OverlayTakesHit()) return;
 
   BoardBase* b = Board();
   if (b) {

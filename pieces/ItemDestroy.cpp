@@ -180,18 +180,7 @@ void Item::Destroy(bool forced, bool destroyNeighbour) {
 
   // Overlays take the hit instead; the piece is free again a moment later (the cell's hit
   // schedules that).
-  if (CellHasLock()) {
-    node->LockExplode();
-    return;
-  }
-  if (CellHasOil()) {
-    node->OilExplode();
-    return;
-  }
-  if (movableOil) {
-    MovableOilExplode();
-    return;
-  }
+  if (OverlayTakesHit()) return;
 
   if (IsFruit() && !IsBreaker())
     SpawnParticle("Effects/hd/effect_destroy_f" + std::to_string(color - 1), transform->position(), -2);
@@ -401,6 +390,22 @@ void Item::BigCrossDestroy() {
   // The board's big cross comes with the combination issue; the piece's own row-then-column
   // form stands in.
   if (BoardBase* b = Board()) b->StartCoroutine(BigCrossSequence(b, this));
+}
+
+bool Item::OverlayTakesHit() {
+  if (CellHasLock()) {
+    node->LockExplode();
+    return true;
+  }
+  if (CellHasOil()) {
+    node->OilExplode();
+    return true;
+  }
+  if (movableOil) {
+    MovableOilExplode();
+    return true;
+  }
+  return false;
 }
 
 void Item::MovableOilExplode() {
