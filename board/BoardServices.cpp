@@ -1,9 +1,7 @@
 #include "board/BoardServices.h"
 
-#include "engine/Log.h"
-#include "engine/Render.h"
-#include "engine/Resources.h"
-#include "engine/SpriteRenderer.h"
+#include "level/Effects.h"
+
 
 namespace game {
 namespace {
@@ -13,16 +11,13 @@ std::vector<std::string>& Requests() {
   return r;
 }
 
-std::string LastPart(const std::string& path) {
-  size_t p = path.rfind('/');
-  return p == std::string::npos ? path : path.substr(p + 1);
-}
-
 }  // namespace
 
+// Sounds, effects and sprites go through the cells' services, so that the real audio
+// manager, effect pool and sprite factory take over in one place.
 void PlayBoardSound(const std::string& path) {
   Requests().push_back("sound " + path);
-  engine::Log::Info("PlaySound: " + path);
+  PlayCellSound(path);
 }
 
 void PlayBGMGame() { Requests().push_back("bgm Sound/music_gaming"); }
@@ -31,19 +26,14 @@ void ShowBanner() { Requests().push_back("host ShowBanner"); }
 
 void ReportUse(const std::string& prop) { Requests().push_back("host Use " + prop); }
 
-engine::GameObject* SpawnBoardEffect(const std::string& path, engine::Vector3, engine::Transform*, float) {
+engine::GameObject* SpawnBoardEffect(const std::string& path, engine::Vector3 localPosition, engine::Transform* parent,
+                                     float destroyAfter) {
   Requests().push_back("particle " + path);
-  engine::Log::Info("SpawnParticle: " + path);
-  return nullptr;
+  return SpawnCellEffect(path, parent ? parent->TransformPoint(localPosition) : localPosition, parent, destroyAfter);
 }
 
 engine::GameObject* CreateBoardSprite(const std::string& path, engine::Transform* parent, int order) {
-  engine::GameObject* go = engine::GameObject::Create(LastPart(path), parent);
-  go->transform->SetLocalPosition({0, 0, 0});
-  auto* r = go->AddComponent<engine::SpriteRenderer>();
-  r->sortingOrder = order;
-  if (engine::Resources::Exists(typeid(engine::Sprite), path)) r->sprite = engine::Resources::Load<engine::Sprite>(path);
-  return go;
+  return CreateCellSprite(path, parent, order);
 }
 
 const std::vector<std::string>& BoardServiceRequests() { return Requests(); }
