@@ -68,6 +68,17 @@ Picture LoadPng(const std::string& file) {
   return pic;
 }
 
+// How many colours a picture shows, sampled every fourth pixel: a blank one shows one.
+size_t DistinctColours(const Picture& pic) {
+  std::set<uint32_t> colours;
+  for (int y = 0; y < pic.h; y += 4)
+    for (int x = 0; x < pic.w; x += 4) {
+      Rgba c = pic.At(x, y);
+      colours.insert(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b));
+    }
+  return colours.size();
+}
+
 // A flat rectangle or a picture, for the tests' own scenes.
 class Box : public Renderer {
  public:
@@ -115,13 +126,7 @@ TEST_F(WindowTest, DemoSceneScreenshotIsPortraitAndNotBlank) {
   Picture pic = Shoot(game::demo::BuildDemoScene, 30);
   ASSERT_EQ(pic.w, 720);
   ASSERT_EQ(pic.h, 1280);
-  std::set<uint32_t> colours;
-  for (int y = 0; y < pic.h; y += 4)
-    for (int x = 0; x < pic.w; x += 4) {
-      Rgba c = pic.At(x, y);
-      colours.insert(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b));
-    }
-  EXPECT_GT(colours.size(), 1u);
+  EXPECT_GT(DistinctColours(pic), 1u);
   // The board's middle is drawn over the background (not just a cleared window).
   Rgba bg = pic.At(5, 5), board = pic.At(360, 580);
   EXPECT_FALSE(bg.r == board.r && bg.g == board.g && bg.b == board.b);
@@ -561,13 +566,7 @@ TEST(Game, PlaySceneScreenshot) {
   Picture pic = LoadPng(dir.file("p.png"));
   ASSERT_EQ(pic.w, 720);
   ASSERT_EQ(pic.h, 1280);
-  std::set<uint32_t> colours;
-  for (int y = 0; y < pic.h; y += 4)
-    for (int x = 0; x < pic.w; x += 4) {
-      Rgba c = pic.At(x, y);
-      colours.insert(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b));
-    }
-  EXPECT_GT(colours.size(), 16u);
+  EXPECT_GT(DistinctColours(pic), 16u);
 }
 
 TEST(Game, RunsHeadlessWithoutADisplay) {
