@@ -74,7 +74,11 @@ bool PlayHarness::Open(const PlayOptions& options) {
   error_.clear();
   RegisterBoardComponents();
   if (options.seed) engine::Random::InitState(*options.seed);
-  if (options.levelText) engine::Resources::OverrideText(ConfigReader::LevelPath(options.level), *options.levelText);
+  if (options.levelText) {
+    engine::Resources::OverrideText(ConfigReader::LevelPath(options.level), *options.levelText);
+    // A level given as text brings its own hidden layer or none, never the shipped one's.
+    engine::Resources::OverrideText(ConfigReader::HidePath(options.level), options.hideText.value_or(""));
+  }
 
   // The record manager outlives scenes, as the game's does.
   GameDataManager* record = GameDataManager::Instance();
@@ -222,33 +226,6 @@ json PlayHarness::StateJson() const {
 std::vector<std::string> PlayHarness::TakeLog() {
   std::vector<std::string> out;
   for (auto& line : engine::Log::Take()) out.push_back(line.text);
-  return out;
-}
-
-std::vector<std::string> PlayHarness::Rows() const {
-  std::vector<std::string> out;
-  Board* b = board();
-  if (!b) return out;
-  const int rows = b->Row(), columns = b->Column();
-  for (int i = 0; i < rows; ++i) {
-    std::string line;
-    for (int j = 0; j < columns; ++j) {
-      Node* n = b->GetNode(i, j);
-      ItemBase* p = n ? n->item.get() : nullptr;
-      std::string cell;
-      if (!n || !n->CanStoreItem()) cell = "#";
-      else if (!p) cell = ".";
-      else if (p->IsCookie()) cell = std::to_string(p->color);
-      else if (p->IsColumnBreaker()) cell = "|" + std::to_string(p->color);
-      else if (p->IsRowBreaker()) cell = "-" + std::to_string(p->color);
-      else if (p->IsBombBreaker()) cell = "*" + std::to_string(p->color);
-      else if (p->IsCookieRainbow()) cell = "@";
-      else cell = "?" + std::to_string(static_cast<int>(p->type));
-      if (j) line += ' ';
-      line += cell;
-    }
-    out.push_back(line);
-  }
   return out;
 }
 

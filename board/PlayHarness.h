@@ -18,6 +18,8 @@ bool ParseSwapDir(const std::string& text, SwapDir& out);
 struct PlayOptions {
   int level = 1;
   std::optional<std::string> levelText;  // the level file's text, in place of the shipped one
+  // With levelText: its hidden-layer file's text; none means the level has no hidden layer.
+  std::optional<std::string> hideText;
   std::optional<uint64_t> seed;
   bool useSaveFile = false;          // the player record from the data folder, else a test record
   std::vector<int> magicSelectList;  // pre-level items chosen in the start popup
@@ -51,9 +53,6 @@ class PlayHarness {
   nlohmann::ordered_json StateJson() const;
   // The game's log lines since the last call.
   std::vector<std::string> TakeLog();
-
-  // The board as rows of "type:color" (tests): "." for an empty cell, "#" for no tile.
-  std::vector<std::string> Rows() const;
 
  private:
   std::string error_;

@@ -83,11 +83,11 @@ TEST_F(PlayTest, BarRefusesTheSwapAcrossIt) {
   ASSERT_TRUE(h.Open(o)) << h.error();
   ASSERT_TRUE(h.Settle(10));
   ASSERT_TRUE(B().GetNode(2, 2)->bottomBar);
-  const auto before = h.Rows();
+  const auto before = Rows();
   h.Swap(2, 2, SwapDir::Down);
   h.Swap(3, 2, SwapDir::Up);
   ASSERT_TRUE(h.Settle(5));
-  EXPECT_EQ(Join(h.Rows()), Join(before));
+  EXPECT_EQ(Join(Rows()), Join(before));
   EXPECT_EQ(B().MoveLeft(), 20);
 }
 
@@ -116,7 +116,7 @@ TEST_F(PlayTest, ChancePiecesAreRecolouredOutOfEveryLine) {
   for (uint64_t seed : {1u, 2u, 3u, 4u}) {
     Clean();
     Open("plain_play", {}, seed);
-    EXPECT_TRUE(B().GetMatches(game::FindDirection::None, 3).empty()) << "seed " << seed << "\n" << Join(h.Rows());
+    EXPECT_TRUE(B().GetMatches(game::FindDirection::None, 3).empty()) << "seed " << seed << "\n" << Join(Rows());
   }
   // Lines of pieces the level placed by colour stay for the first cascade.
   Clean();

@@ -39,9 +39,9 @@ TEST_F(PlayTest, LevelStartPlacesThePreLevelItems) {
             rainbow = record->GameBeforeItemRainbow();
   ASSERT_TRUE(h.Settle(10));
   // Colour 1 whatever the colour of the piece they replace.
-  EXPECT_EQ(Count(B(), ItemType::Cookie1ColumnBreaker) + Count(B(), ItemType::Cookie1RowBreaker), 1) << Join(h.Rows());
-  EXPECT_EQ(Count(B(), ItemType::Cookie1BombBreaker), 1) << Join(h.Rows());
-  EXPECT_EQ(Count(B(), ItemType::CookieRainbow), 1) << Join(h.Rows());
+  EXPECT_EQ(Count(B(), ItemType::Cookie1ColumnBreaker) + Count(B(), ItemType::Cookie1RowBreaker), 1) << Join(Rows());
+  EXPECT_EQ(Count(B(), ItemType::Cookie1BombBreaker), 1) << Join(Rows());
+  EXPECT_EQ(Count(B(), ItemType::CookieRainbow), 1) << Join(Rows());
   EXPECT_EQ(record->GameBeforeItemColRowBreaker(), std::max(line - 1, 0));
   EXPECT_EQ(record->GameBeforeItemBombBreaker(), std::max(bomb - 1, 0));
   EXPECT_EQ(record->GameBeforeItemRainbow(), std::max(rainbow - 1, 0));
@@ -99,7 +99,7 @@ TEST_F(PlayTest, DoubleClickSetsOffABreakerSingleClickDoesNot) {
   ASSERT_TRUE(h.Settle(10));
   EXPECT_EQ(B().MoveLeft(), 19);
   // The breaker swept its row; the one at (0,0) may have slid down meanwhile.
-  EXPECT_EQ(Count(B(), ItemType::Cookie5RowBreaker), 0) << Join(h.Rows());
+  EXPECT_EQ(Count(B(), ItemType::Cookie5RowBreaker), 0) << Join(Rows());
 }
 
 TEST_F(PlayTest, SingleClickSetsOffABreakerWithNoMovableNeighbour) {
@@ -172,7 +172,7 @@ TEST_F(PlayTest, SpawnersRefillFromTheLevelsWeights) {
   h.Swap(2, 2, SwapDir::Down);
   ASSERT_TRUE(h.Settle(20));
   // The cleared cells were refilled from the spawners of the top row with kinds of the table.
-  for (game::Node* n : B().nodes) ASSERT_NE(n->item.get(), nullptr) << Join(h.Rows());
+  for (game::Node* n : B().nodes) ASSERT_NE(n->item.get(), nullptr) << Join(Rows());
   for (int c = 0; c < 3; ++c) {
     const ItemType t = B().GetNode(0, c)->item->type;
     EXPECT_TRUE(std::find(table.begin(), table.end(), t) != table.end()) << static_cast<int>(t);

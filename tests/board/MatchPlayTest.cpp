@@ -9,7 +9,7 @@ using game::SwapDir;
 
 TEST_F(PlayTest, BoardIsBuiltAsTheLevelFileSays) {
   Open("three");
-  ExpectRows({"3 4 5 3 4", "4 5 3 4 5", "5 3 0 5 3", "0 0 5 3 4", "4 5 3 4 5"});
+  ExpectFileRows({"3 4 5 3 4", "4 5 3 4 5", "5 3 0 5 3", "0 0 5 3 4", "4 5 3 4 5"});
   auto board = h.BoardJson();
   EXPECT_EQ(board["rows"], 5);
   EXPECT_EQ(board["columns"], 5);
@@ -42,7 +42,7 @@ TEST_P(LineTest, SwapClearsTheLineAndLeavesItsSpecialPiece) {
   Start(c.level);
   h.Swap(c.row, c.col, c.dir);
   ASSERT_TRUE(h.Settle(20));
-  ExpectRows(c.after);
+  ExpectFileRows(c.after);
   EXPECT_EQ(B().MoveLeft(), 19);
   EXPECT_EQ(B().score, c.score);
 }
@@ -84,17 +84,17 @@ TEST_F(PlayTest, BombInAFiveStillLeavesTheRainbow) {
   ASSERT_TRUE(B().GetNode(4, 2)->item->IsBombBreaker());
   ASSERT_TRUE(h.Settle(20));
   game::ItemBase* p = B().GetNode(4, 2)->item.get();
-  ASSERT_NE(p, nullptr) << Join(h.Rows());
-  EXPECT_TRUE(p->IsCookieRainbow()) << Join(h.Rows());
+  ASSERT_NE(p, nullptr) << Join(Rows());
+  EXPECT_TRUE(p->IsCookieRainbow()) << Join(Rows());
 }
 
 TEST_F(PlayTest, SwapWithoutALineGoesBackAndCostsNothing) {
   Start("three");
-  const auto before = h.Rows();
+  const auto before = Rows();
   engine::Log::Clear();
   h.Swap(0, 0, SwapDir::Right);
   ASSERT_TRUE(h.Settle(5));
-  EXPECT_EQ(Join(h.Rows()), Join(before));
+  EXPECT_EQ(Join(Rows()), Join(before));
   EXPECT_EQ(B().MoveLeft(), 20);
   EXPECT_EQ(B().score, 0);
   EXPECT_TRUE(LogHas("PlaySound: Sound/sound_no_swap"));
@@ -105,13 +105,13 @@ TEST_F(PlayTest, SwapWithoutALineGoesBackAndCostsNothing) {
 
 TEST_F(PlayTest, RefusedSwaps) {
   Start("portal");
-  const auto before = h.Rows();
+  const auto before = Rows();
   h.Swap(0, 0, SwapDir::Up);     // off the grid
   h.Swap(0, 1, SwapDir::Down);   // onto the hole
   h.Swap(7, 7, SwapDir::Left);   // no cell there at all
   h.Swap(-1, 0, SwapDir::Down);  // nor here
   ASSERT_TRUE(h.Settle(5));
-  EXPECT_EQ(Join(h.Rows()), Join(before));
+  EXPECT_EQ(Join(Rows()), Join(before));
   EXPECT_EQ(B().MoveLeft(), 20);
 }
 
@@ -123,7 +123,7 @@ TEST_F(PlayTest, BoardWithoutAMoveAsksForTheReshuffle) {
   h.Swap(2, 2, SwapDir::Right);
   h.Swap(1, 1, SwapDir::Down);
   ASSERT_TRUE(h.Settle(5));
-  ExpectRows({"3 4 5 3 4", "4 5 3 4 5", "5 3 4 5 3", "3 4 5 3 4", "4 5 3 4 5"});
+  ExpectFileRows({"3 4 5 3 4", "4 5 3 4 5", "5 3 4 5 3", "3 4 5 3 4", "4 5 3 4 5"});
   EXPECT_EQ(B().MoveLeft(), 20);
 }
 
@@ -133,7 +133,7 @@ TEST_F(PlayTest, PiecesSlideDiagonallyUnderAHole) {
   ASSERT_TRUE(h.Settle(20));
   // Column 1 lies under a hole: nothing can fall into it straight, so the pieces beside it
   // slide in from above-left and above-right until no piece is left above an empty cell.
-  ExpectRows({". # .", "3 . 4", "4 5 3", "3 5 4"});
+  ExpectFileRows({". # .", "3 . 4", "4 5 3", "3 5 4"});
   EXPECT_EQ(B().score, 9);
 }
 
@@ -143,7 +143,7 @@ TEST_F(PlayTest, PiecesFallThroughAPortal) {
   ASSERT_TRUE(h.Settle(20));
   // The piece above the hole went through the portal to the bottom; with the entrance empty
   // the column has nothing above it, so the neighbours slide in.
-  ExpectRows({". . .", "3 # 4", "5 5 3", "4 4 5", "3 1 4"});
+  ExpectFileRows({". . .", "3 # 4", "5 5 3", "4 4 5", "3 1 4"});
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "engine/FileSystem.h"
 #include "support/TempDir.h"
+#include "tests/board/BoardPicture.h"
 
 namespace {
 
@@ -119,6 +120,28 @@ TEST(PlayCommand, ReadsStandardInputWithoutAScript) {
   int states = 0;
   for (std::string line; std::getline(in, line);) states += nlohmann::json::parse(line).contains("moveLeft") ? 1 : 0;
   EXPECT_EQ(states, 2) << out;
+}
+
+TEST(PlayCommand, FileBringsTheHiddenLayerBesideIt) {
+  // A lone row breaker, tapped, sweeps the stones beside it; their cells show what is hidden.
+  const playtest::Level level = playtest::Level().Spawners({}).Hidden({". . . .", "@ . . 2", ". . . ."}).Board({
+      "# # # #",
+      "S1 S1 -1 S1",
+      "# # # #",
+  });
+  auto typesAfterTap = [&](bool withHide) {
+    testsupport::TempDir dir;
+    engine::FileSystem::WriteFileAtomic(dir.file("level"), level.Text());
+    if (withHide) engine::FileSystem::WriteFileAtomic(dir.file("level.hide"), *level.HideText());
+    SimRun r = Play("901 --file " + dir.file("level"), "settle\ntap 1 2\nsettle\nboard\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<int> types;
+    if (r.lines.size() == 3)
+      for (int k = 4; k < 8; ++k) types.push_back(nlohmann::json::parse(r.lines[2])["cells"][k]["type"]);
+    return types;
+  };
+  EXPECT_EQ(typesAfterTap(true), (std::vector<int>{26, 0, 0, 6})) << "the rainbow and the colour-2 piece appear";
+  EXPECT_EQ(typesAfterTap(false), (std::vector<int>{0, 0, 0, 0})) << "no file beside it: nothing is hidden";
 }
 
 TEST(PlayCommand, ShippedLevelByNumber) {

@@ -1,6 +1,7 @@
 #pragma once
-// Play tests: a level file from tests/board/levels/ opened in the play scene through the play
-// harness, with a clean engine around every test.
+// Play tests: a level opened in the play scene through the play harness, with a clean engine
+// around every test. New tests write their level in the test (BoardPicture.h); older ones
+// open a file of tests/board/levels/.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/Resources.h"
 #include "level/Node.h"
 #include "pieces/Item.h"
+#include "tests/board/BoardPicture.h"
 
 namespace playtest {
 
@@ -30,8 +32,8 @@ inline std::string LevelText(const std::string& name) {
   return text.value_or("");
 }
 
-// Rows written with the level file's colour digits (0 is colour 1), as the harness prints
-// them: "." empty, "#" no cell, "|c" column breaker, "-c" row breaker, "*c" bomb, "@" rainbow.
+// Rows of the picture language written with the level file's colour digits (0 is colour 1),
+// as the older fixture files are.
 inline std::vector<std::string> FileRows(const std::vector<std::string>& rows) {
   std::vector<std::string> out;
   for (const std::string& r : rows) {
@@ -75,13 +77,41 @@ class PlayTest : public testing::Test {
     o.magicSelectList = std::move(items);
     ASSERT_TRUE(h.Open(o)) << h.error();
   }
+  // Opens a level written in the test.
+  void Open(const Level& level, std::vector<int> items = {}, uint64_t seed = 5) {
+    game::PlayOptions o;
+    o.level = kLevel;
+    o.levelText = level.Text();
+    o.hideText = level.HideText();
+    o.seed = seed;
+    o.magicSelectList = std::move(items);
+    ASSERT_TRUE(h.Open(o)) << h.error() << "\n" << *o.levelText;
+  }
+  // Opens it and lets the level start run its first cascade.
+  void Start(const Level& level, std::vector<int> items = {}) {
+    Open(level, std::move(items));
+    ASSERT_TRUE(h.Settle(10)) << "the level start never settled";
+  }
   // Opens the level and lets the level start run its first cascade.
   void Start(const std::string& name) {
     Open(name);
     ASSERT_TRUE(h.Settle(10)) << "the level start never settled";
   }
   game::Board& B() { return *h.board(); }
-  void ExpectRows(const std::vector<std::string>& fileRows) { EXPECT_EQ(Join(h.Rows()), Join(FileRows(fileRows))); }
+  // The board as the picture language shows it.
+  Picture Rows() {
+    Picture out;
+    game::Board* b = h.board();
+    if (!b) return out;
+    for (int i = 0; i < b->Row(); ++i) {
+      std::string line;
+      for (int j = 0; j < b->Column(); ++j) line += (j ? " " : "") + PictureCell::Of(b->GetNode(i, j)).Format();
+      out.push_back(line);
+    }
+    return out;
+  }
+  void ExpectRows(const Picture& rows) { EXPECT_EQ(Join(Rows()), Join(NormalizedPicture(rows))); }
+  void ExpectFileRows(const std::vector<std::string>& fileRows) { ExpectRows(FileRows(fileRows)); }
   bool LogHas(const std::string& text) {
     for (auto& l : engine::Log::Lines())
       if (l.text == text) return true;

@@ -109,6 +109,8 @@ int Run(const sim::Args& argsIn) {
       return 1;
     }
     options.levelText = std::move(*text);
+    // The hidden layer lies beside the file; without one the level has none.
+    options.hideText = engine::FileSystem::ReadFile(file + ".hide");
   }
   std::string scriptText;
   if (!script.empty()) {
