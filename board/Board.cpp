@@ -6,6 +6,7 @@
 
 #include "board/BoardServices.h"
 #include "core/GameDataManager.h"
+#include "core/NotYet.h"
 #include "engine/Application.h"
 #include "engine/EventSystem.h"
 #include "engine/Input.h"
@@ -402,13 +403,9 @@ void Board::CloseNewbieHelp() {
 
 void Board::StartGame() { StartCoroutine(LevelStart()); }
 
-// ---- stand-ins of later issues
+// ---- stand-ins: each says once what it leaves out
 
-namespace {
-void NotBuiltYet(const std::string& what) { engine::Log::Info(what + ": not built yet"); }
-}  // namespace
-
-void Board::NoMatchesRegenerateGuard() { NotBuiltYet("NoMatchesRegenerate"); }
+void Board::NoMatchesRegenerateGuard() { NotYet("no-move reshuffle"); }
 bool Board::CanRoadMove() {
   canRoadMove = false;
   return false;
@@ -422,13 +419,13 @@ void Board::ChocolateSpread() {}
 bool Board::CheckTimebombTimeOver() { return false; }
 void Board::FootclothSpreadByMatch(const std::vector<Item*>&) {}
 void Board::GiftboxCounterDown(engine::Vector3) {}
-void Board::OnMagicHammer(Item*) { NotBuiltYet("OnMagicHammer"); }
-void Board::OnMagicBomb(Item*) { NotBuiltYet("OnMagicBomb"); }
-void Board::OnMagicSame(Item*) { NotBuiltYet("OnMagicSame"); }
-void Board::MagicReward() { NotBuiltYet("MagicReward"); }
+void Board::OnMagicHammer(Item*) { NotYet("hammer booster"); }
+void Board::OnMagicBomb(Item*) { NotYet("bomb booster"); }
+void Board::OnMagicSame(Item*) { NotYet("same-colour booster"); }
+void Board::MagicReward() { NotYet("magic meter reward"); }
 void Board::UpdateTimebomb() {}
 
-// The meter fills; its reward comes with the magic-meter issue.
+// The meter fills; its reward is a stand-in.
 void Board::AddChargePoint(int amount, engine::Vector3) { chargePoint += amount; }
 
 void RegisterBoardComponents() {

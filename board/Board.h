@@ -85,10 +85,10 @@ class Board : public BoardBase {
   void StopHintAnim() override;
   void SetNextHintTime() override;
   void Hint();
-  // Stand-in: the reshuffle is built with the hints issue.
+  // Stand-in for the no-move reshuffle.
   virtual void NoMatchesRegenerateGuard();
 
-  // ---- goal collection (colour goals and direct counts; the flights come later)
+  // ---- goal collection (colour goals and direct counts, without the flights)
   void CollectItem(ItemBase* item) override;
   void CollectJelly(Jelly* jelly) override;
   void CollectLock(Lock* lock) override;
@@ -110,7 +110,7 @@ class Board : public BoardBase {
   void UpdateTimebomb() override;
   void CloseNewbieHelp() override;
 
-  // ---- turn-end blockers, boosters and the gift box: stand-ins for later issues
+  // ---- turn-end blockers, boosters and the gift box: stand-ins (NotYet)
   virtual bool CanRoadMove();
   virtual bool WaitForRoadMove();
   virtual bool CanMoveMonster();

@@ -214,7 +214,7 @@ Routine Board::TurnEnd(int combo) {
   if (state == GameState::WaitUserSwap) {
     while (WaitForRoadMove()) co_await Wait(0.02f);
     if (CanRoadMove()) {
-      // The road move itself comes with the blockers issue; CanRoadMove says no until then.
+      // CanRoadMove says no while the road move is a stand-in.
       FindMatches();
       co_await Wait(0.1f);
     }
@@ -246,7 +246,7 @@ Routine Board::TurnEnd(int combo) {
     } else if (MoveLeft() < 1) {
       toTimebombs = true;
     } else if (CanMoveMonster()) {
-      // Monsters come with the blockers issue; CanMoveMonster says no until then.
+      // CanMoveMonster says no while the monster climb is a stand-in.
       co_await Wait(0.02f);
       FindMatches();
       co_await Wait(0.5f);
@@ -266,7 +266,7 @@ Routine Board::TurnEnd(int combo) {
     }
 
     if (CheckTimebombTimeOver()) {
-      // Timebombs come with the blockers issue; the check says no until then.
+      // The check says no while timebombs are a stand-in.
       state = GameState::GameFailed;
       timeBombTimeOver = true;
       co_await Wait(0.09f);

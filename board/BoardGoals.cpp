@@ -1,10 +1,11 @@
-// Goal collection in its direct form (every count lands at once; the flights to the goal bar
-// come with the goal-collection issue), the completion tests, the level end without its
+// Goal collection in its direct form (every count lands at once, without the flights to the
+// goal bar), the completion tests, the level end without its
 // bonus phase, and the move search that the turn end and the hints use.
 #include <algorithm>
 
 #include "board/Board.h"
 #include "board/BoardServices.h"
+#include "core/NotYet.h"
 #include "core/Yielders.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -66,7 +67,7 @@ void Board::CollectJelly(Jelly* jelly) {
   for (GameTarget& g : GameTargets()) {
     if (g.type == GameTargetType::Bear) {
       if (level.bearLayerData.empty()) break;
-      engine::Log::Info("CollectJelly: bear flights not built yet");
+      NotYet("bear flights");
       continue;
     }
     if (g.type == GameTargetType::Jelly && jelly && jelly->type == JellyType::Jelly1 && g.amount > 0) {
@@ -98,8 +99,8 @@ void Board::CollectOil(Oil* oil) {
   UpdateTargetAmount();
 }
 
-// The collectables at an exit (or in the bottom row) are taken and counted at once; the
-// flight of their sprite to the goal bar comes with the goal-collection issue.
+// The collectables at an exit (or in the bottom row) are taken and counted at once, without
+// the flight of their sprite to the goal bar.
 bool Board::CollectCollectable() {
   LevelLoader& level = LevelLoader::Instance();
   bool hasCat = false;
@@ -171,7 +172,7 @@ void Board::OnLevelFailed() {
 engine::Routine Board::LevelComplete() {
   stopTimer = true;
   state = GameState::BonusTime;
-  engine::Log::Info("OnLevelComplete: bonus phase not built yet");
+  NotYet("bonus phase");
   while (DestroyingItem() > 0) co_await Yielders::GetWaitForSeconds(0.1f);
   co_await engine::EndOfFrame();
   while (DroppingItem() > 0) co_await Yielders::GetWaitForSeconds(0.1f);
@@ -315,7 +316,8 @@ bool Board::GetHintByColor() {
 bool Board::HasPossibleMove() { return GetHintByRainbow() || GetHintByColRowBomb() || GetHintByColor(); }
 
 void Board::PlayHintAnim() {
-  if (playingHintAnim) return;  // the shake itself comes with the hints issue
+  if (playingHintAnim) return;
+  NotYet("hint shake");
   hintItems.clear();
   if (HasPossibleMove()) playingHintAnim = true;
 }

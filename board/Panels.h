@@ -1,8 +1,7 @@
 #pragma once
-// The in-level bars and panels as the board sees them. The interface issue builds the real
-// ones; until then each of these records what the board asked of it (and logs it as
-// "<Panel>.<Operation>" so that a played level can be followed in the log). Every operation
-// is virtual so that the real panel can take its place.
+// Stand-ins for the in-level bars and panels as the board sees them: each records what the
+// board asked of it (and logs it as "<Panel>.<Operation>" so that a played level can be
+// followed in the log). Every operation is virtual so that the real panel can take its place.
 #include <string>
 #include <vector>
 

@@ -56,10 +56,10 @@ class Item : public ItemBase {
   void FindDestroyAfterDropdown();
   void OnCompleteDrop();
 
-  // ---- destruction. Stand-in for the destruction issue: the plain paths (overlays absorbing
-  // the hit, the shrink, the successor, goal collection, jelly, layer losses, the hidden layer,
-  // firefly boxes, the line and bomb sweeps); the board's blocker reactions (neighbour hits,
-  // factories, butterflies, cakes, the big cross) come later and log "not built yet".
+  // ---- destruction: the plain paths (overlays absorbing the hit, the shrink, the successor,
+  // goal collection, jelly, layer losses, the hidden layer, firefly boxes, the line and bomb
+  // sweeps); the board's blocker reactions (neighbour hits, factories, butterflies, cakes, the
+  // big cross) are marked NotYet.
   void Destroy(bool forced, bool destroyNeighbour);
   void OnStartDestroy();
   void OnCompleteDestroy();
@@ -68,7 +68,7 @@ class Item : public ItemBase {
   // A lock or oil on the cell, or moving oil on the piece, takes a hit instead of the piece.
   bool OverlayTakesHit();
   void SetNextByHide();
-  // The same-colour booster's gathering; the board's sweep over the list comes later.
+  // The same-colour booster's gathering; the board's sweep over the list is a stand-in.
   void DestroyItemSameColor(int color, Item* itemToChange);
   void TimebombBomb();
   void BigCrossDestroy();
@@ -79,9 +79,9 @@ class Item : public ItemBase {
   void BigColumDestroy();
   void BombDestory();
 
-  // ---- special-pair combinations, run on the dragged piece in this fixed order. Stand-ins
-  // for the combination issue: the simple line and bomb pairs act, the rainbow pairs and the
-  // big cross are handed to the board when it offers them, else logged "not built yet".
+  // ---- special-pair combinations, run on the dragged piece in this fixed order: the simple
+  // line and bomb pairs act, the rainbow pairs and the big cross are handed to the board when
+  // it offers them, else marked NotYet.
   void RainbowDestroy(Item* thisItem, Item* otherItem);
   void ColRomBreakerDestroy(Item* item, Item* otherItem);
   void BombBreakerDestroy(Item* item, Item* swapItem);

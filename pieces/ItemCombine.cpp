@@ -1,6 +1,7 @@
 // Special-pair combinations and the flight of grouped pieces into their special piece.
 // The rainbow pairs are stand-ins until the board's rainbow sequences exist: the rainbow
 // clears every plain piece of the colour at once.
+#include "core/NotYet.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
 #include "level/BoardBase.h"
@@ -19,7 +20,7 @@ bool IsLine(const Item* i) { return i->IsColOrRowBreaker(); }
 
 // Stand-in for the board's colour blast: every piece of the colour goes, then the rainbow.
 void RainbowColourBlastStandIn(Item* rainbow, int color, Item* partner) {
-  engine::Log::Info("RainbowDestroy: not built yet, colour blast stands in");
+  NotYet("rainbow colour sweep");
   BoardBase* b = rainbow->Board();
   if (b)
     for (ItemBase* it : b->GetListItem())
@@ -38,7 +39,7 @@ void Item::RainbowDestroy(Item* thisItem, Item* otherItem) {
     return o->IsCookie() || o->IsCoconut() || o->IsButterfly() || o->IsEgg() || o->IsTimebomb();
   };
   if (thisItem->IsCookieRainbow() && otherItem->IsCookieRainbow()) {
-    engine::Log::Info("TwoRainbowDestroy: not built yet");
+    NotYet("two-rainbow sweep");
     BoardBase* b = thisItem->Board();
     if (b)
       for (ItemBase* it : b->GetListItem())
@@ -86,7 +87,7 @@ void Item::RainbowAndBombCombineDestroy(Item* thisItem, Item* otherItem) {
   Item* rainbow = thisItem->IsCookieRainbow() ? thisItem : otherItem->IsCookieRainbow() ? otherItem : nullptr;
   Item* bomb = thisItem->IsBombBreaker() ? thisItem : otherItem->IsBombBreaker() ? otherItem : nullptr;
   if (!rainbow || !bomb) return;
-  engine::Log::Info("RainbowWithBreaker: not built yet");
+  NotYet("rainbow with a breaker");
   RainbowColourBlastStandIn(rainbow, bomb->color, bomb);
 }
 
@@ -94,7 +95,7 @@ void Item::RainbowAndColOrRowCombinedestroy(Item* item1, Item* item2) {
   Item* rainbow = item1->IsCookieRainbow() ? item1 : item2->IsCookieRainbow() ? item2 : nullptr;
   Item* line = IsLine(item1) ? item1 : IsLine(item2) ? item2 : nullptr;
   if (!rainbow || !line) return;
-  engine::Log::Info("RainbowWithBreaker: not built yet");
+  NotYet("rainbow with a breaker");
   RainbowColourBlastStandIn(rainbow, line->color, line);
 }
 

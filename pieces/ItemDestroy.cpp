@@ -1,10 +1,11 @@
-// Destruction, as a stand-in for the destruction issue: overlays absorbing the hit, the shrink,
-// the successor on the cell, goal collection, the jelly hit, plain layer losses, and the line
-// and bomb sweeps. Blockers' own reactions (neighbour hits, factories, fireflies, butterflies,
-// cakes, the hidden layer) log "not built yet".
+// Destruction: overlays absorbing the hit, the shrink, the successor on the cell, goal
+// collection, the jelly hit, plain layer losses, and the line and bomb sweeps. Blockers' own
+// reactions (neighbour hits, factories, fireflies, butterflies, cakes, the hidden layer) are
+// marked NotYet.
 #include <algorithm>
 
 #include "core/Configure.h"
+#include "core/NotYet.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Skeleton.h"
@@ -51,8 +52,6 @@ bool HandsOverAtStart(const Item* it) {
 void LetGo(Node* cell, ItemBase* item) {
   if (cell && cell->item.get() == item) cell->item.reset();
 }
-
-void NotBuiltYet(const std::string& what) { engine::Log::Info(what + ": not built yet"); }
 
 // Offers footcloth to the cells of one line, walking out from the piece both ways: once a
 // covered cell has been passed, every further cell of that walk is offered.
@@ -203,7 +202,7 @@ void Item::OnStartDestroy() {
   else if (IsBombBreaker()) PlaySound("Sound/sound_tool_bomb1");
   if (cell) cell->JellyExplode();
 
-  // The blockers next to the piece react on the board; that comes with the blocker issue.
+  // The blockers next to the piece react on the board.
   if (b && cell) {
     bool blockerNear = false;
     for (Node* n : {cell->TopNeighbor(), cell->BottomNeighbor(), cell->leftNeighbor(), cell->RightNeighbor()}) {
@@ -212,7 +211,7 @@ void Item::OnStartDestroy() {
                  it->IsFactory() || it->IsFireflyBox() || HasOil(n)))
         blockerNear = true;
     }
-    if (blockerNear) NotBuiltYet("Neighbour hits");
+    if (blockerNear) NotYet("blocker reactions to a neighbour");
   }
 
   switch (effect) {
@@ -222,14 +221,14 @@ void Item::OnStartDestroy() {
     case BreakerEffect::BigColumn: BigColumDestroy(); break;
     case BreakerEffect::BigRow: BigRowDestroy(); break;
     case BreakerEffect::BigCross:
-      // The board's big cross comes later; the piece's own row-then-column form stands in.
+      // The piece's own row-then-column form stands in for the board's big cross.
       BigCrossDestroy();
       break;
     case BreakerEffect::None:
       if (IsColumnBreaker()) ColumnDestroy();
       else if (IsRowBreaker()) RowDestroy();
       else if (IsBombBreaker()) BombDestory();
-      else if (IsButterfly()) NotBuiltYet("DestroyButterfly");
+      else if (IsButterfly()) NotYet("butterfly flight");
       else if (IsCookie()) PlaySound("Sound/sound_combo0");
       break;
   }
@@ -287,7 +286,7 @@ void Item::OnStartDestroy() {
       SetNextByHide();
     }
   } else if (IsCake() || IsChocolate()) {
-    NotBuiltYet("Layer loss of " + std::string(ItemTypeName(type)));
+    NotYet("layer loss of " + std::string(ItemTypeName(type)));
     LetGo(cell, this);
   }
 }
@@ -332,7 +331,7 @@ void Item::OnHit() {
       if (layerNumber == 0) Destroy(true, true);
     }
   } else if (IsFactory()) {
-    NotBuiltYet("OnHit of Factory");
+    NotYet("factory products");
   }
 }
 
@@ -378,7 +377,7 @@ void Item::DestroyItemSameColor(int colorToDestroy, Item* itemToChange) {
   }
   // Stand-in for the board's sweep over the list (which also spreads footcloth when the
   // booster's piece stood on it): each piece goes at once.
-  NotBuiltYet("DestroySameColorList");
+  NotYet("same-colour sweep");
   std::vector<Ref<ItemBase>> list = b->sameColorList;
   b->sameColorList.clear();
   for (auto& r : list)
@@ -387,8 +386,8 @@ void Item::DestroyItemSameColor(int colorToDestroy, Item* itemToChange) {
 }
 
 void Item::BigCrossDestroy() {
-  // The board's big cross comes with the combination issue; the piece's own row-then-column
-  // form stands in.
+  // The piece's own row-then-column form stands in for the board's big cross.
+  NotYet("board big cross");
   if (BoardBase* b = Board()) b->StartCoroutine(BigCrossSequence(b, this));
 }
 

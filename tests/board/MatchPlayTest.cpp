@@ -118,7 +118,7 @@ TEST_F(PlayTest, RefusedSwaps) {
 TEST_F(PlayTest, BoardWithoutAMoveAsksForTheReshuffle) {
   Start("no_move");
   EXPECT_FALSE(B().HasPossibleMove());
-  EXPECT_TRUE(LogHas("NoMatchesRegenerate: not built yet"));
+  EXPECT_TRUE(LogHas("Not yet: no-move reshuffle"));
   // No swap stands on it.
   h.Swap(2, 2, SwapDir::Right);
   h.Swap(1, 1, SwapDir::Down);

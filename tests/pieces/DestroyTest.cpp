@@ -309,7 +309,7 @@ TEST_F(DestroyTest, RainbowWithAPlainPieceClearsThatColourUntilTheBoardTakesOver
   At(0, 0)->SwapDirection({-0.5f, 0, 0});
   Seconds(0.21f);
   EXPECT_EQ(board->moveLeft, 19);
-  EXPECT_TRUE(engine::Log::Contains("RainbowDestroy: not built yet"));
+  EXPECT_TRUE(engine::Log::Contains("Not yet: rainbow colour sweep"));
   Seconds(0.4f);
   EXPECT_EQ(At(0, 0), nullptr);  // the partner
   EXPECT_EQ(At(0, 1), nullptr);  // the rainbow
