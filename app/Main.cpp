@@ -12,6 +12,7 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "ui/Components.h"
 #if MATCH3_HAS_SDL
 #include "engine/sdl/SdlApp.h"
 #endif
@@ -87,6 +88,7 @@ bool ParseOptions(int& argc, char** argv, std::string& error) {
 
 int main(int argc, char** argv) {
   engine::Application::ParseCommandLine(argc, argv);
+  game::RegisterGameComponents();
   std::string error;
   if (!ParseOptions(argc, argv, error)) {
     std::fprintf(stderr, "match3: %s\n", error.c_str());

@@ -14,6 +14,7 @@
 #include "engine/Time.h"
 #include "level/Node.h"
 #include "pieces/Item.h"
+#include "ui/Components.h"
 
 namespace {
 
@@ -25,6 +26,9 @@ std::string LevelText(const char* name) {
 
 // A fresh play scene on the level, its first frame run.
 bool Open(PlayHarness& h, const char* name, uint64_t seed) {
+  // The program's one registration, before the first scene.
+  static const bool registered = (game::RegisterGameComponents(), true);
+  (void)registered;
   engine::Engine::Reset();
   engine::Input::Reset();
   engine::EventSystem::Reset();

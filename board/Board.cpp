@@ -429,11 +429,8 @@ void Board::UpdateTimebomb() {}
 void Board::AddChargePoint(int amount, engine::Vector3) { chargePoint += amount; }
 
 void RegisterBoardComponents() {
-  RegisterLevelComponents();
-  RegisterPieceComponents();
   RegisterPanelComponents();
   engine::ComponentRegistry::Register<Board>("Board");
-  GameDataManager::RegisterComponent();
 }
 
 }  // namespace game

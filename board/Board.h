@@ -174,8 +174,8 @@ class Board : public BoardBase {
   std::vector<GameTarget>* gameTargets_ = nullptr;
 };
 
-// Registers "Board" and the panel stand-ins with the component registry, together with the
-// cells' and pieces' components the board builds.
+// Registers "Board" and the panel stand-ins with the component registry (the program does it
+// once, lowest folder first, so that the real panels registered after them stay).
 void RegisterBoardComponents();
 
 }  // namespace game

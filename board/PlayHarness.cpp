@@ -72,7 +72,6 @@ const char* GameStateName(int state) {
 
 bool PlayHarness::Open(const PlayOptions& options) {
   error_.clear();
-  RegisterBoardComponents();
   if (options.seed) engine::Random::InitState(*options.seed);
   if (options.levelText) {
     engine::Resources::OverrideText(ConfigReader::LevelPath(options.level), *options.levelText);

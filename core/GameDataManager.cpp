@@ -20,8 +20,6 @@ void EnsureFrameEndFlush() {
     if (GameDataManager* m = GameDataManager::Instance()) m->FlushRequestedWrite();
   });
 }
-
-const bool kRegistered = (GameDataManager::RegisterComponent(), true);
 }  // namespace
 
 GameDataManager* GameDataManager::Instance() { return Current().get(); }
@@ -44,7 +42,6 @@ void GameDataManager::Deserialize(const engine::Json& j) {
 }
 
 void GameDataManager::Awake() {
-  (void)kRegistered;
   if (GameDataManager* first = Instance(); first && first != this) {
     engine::Destroy(gameObject);
     return;

@@ -138,9 +138,3 @@ void Node::Blur() {
 
 }  // namespace game
 
-namespace game {
-namespace {
-// Templates name these components; whoever links the cell can build them.
-const bool g_levelComponents = (RegisterLevelComponents(), true);
-}  // namespace
-}  // namespace game

@@ -65,12 +65,6 @@ engine::SkeletonAnimation* SkeletonOf(GameObject* go) {
 
 void RegisterPieceComponents() { engine::ComponentRegistry::Register<Item>("Item"); }
 
-namespace {
-struct PieceRegistration {
-  PieceRegistration() { RegisterPieceComponents(); }
-} g_pieceRegistration;
-}  // namespace
-
 // ---------------------------------------------------------------- lifecycle
 
 void Item::Awake() {

@@ -109,7 +109,7 @@ class Item : public ItemBase {
 inline Item* ToItem(ItemBase* b) { return static_cast<Item*>(b); }
 inline const Item* ToItem(const ItemBase* b) { return static_cast<const Item*>(b); }
 
-// Registers "Item" with the component registry (also done by a static initialiser).
+// Registers "Item" with the component registry (the program does it once, lowest folder first).
 void RegisterPieceComponents();
 
 }  // namespace game

@@ -21,7 +21,6 @@
 namespace game {
 
 // Whatever part of the piece a program uses brings the registration of "Item" with it.
-static const bool g_itemRegistered = (RegisterPieceComponents(), true);
 
 using engine::Ref;
 using engine::Routine;

@@ -174,7 +174,6 @@ TEST_F(SwapTest, RainbowWithACoconutOrAMonsterIsNotSpecial) {
     EXPECT_EQ(board->moveLeft, 20) << partner;
     EXPECT_EQ(At(0, 0)->type, ItemType::CookieRainbow) << partner;
     engine::Engine::Reset();
-    RegisterPieceComponents();
   }
 }
 

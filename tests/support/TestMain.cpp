@@ -8,6 +8,7 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "support/ProgramComponents.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   engine::Application::SetAssetPath(MATCH3_ASSETS);
   auto dir = std::filesystem::temp_directory_path() / ("match3-test-" + std::to_string(::getpid()));
   engine::Application::SetPersistentDataPath(dir.string());
+  RegisterProgramComponents();
   int rc = RUN_ALL_TESTS();
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "tools/sim/SimCommand.h"
+#include "ui/Components.h"
 
 namespace sim {
 namespace {
@@ -56,6 +57,7 @@ int UsageError(const std::string& message) {
 
 int main(int argc, char** argv) {
   engine::Application::ParseCommandLine(argc, argv);
+  game::RegisterGameComponents();
   // The runner prints only what a command asks for; log lines go to the capture.
   engine::Log::SetEnabled(false);
   sim::Args args(argv + 1, argv + argc);

@@ -93,7 +93,6 @@ class CellTest : public testing::Test {
     engine::Engine::Reset();
     engine::Log::Clear();
     engine::Random::InitState(77);
-    RegisterLevelComponents();
     engine::ComponentRegistry::Register<StandInItem>("Item");
     LevelLoader::Instance().ClearDatas();
     LevelLoader::Instance().ColorCount = 6;

@@ -70,8 +70,6 @@ class PieceTest : public ::testing::Test {
     engine::Engine::Reset();
     engine::Log::Take();
     engine::Random::InitState(7);
-    RegisterPieceComponents();
-    RegisterLevelComponents();
   }
   void TearDown() override {
     SetPointerWorldSource(nullptr);

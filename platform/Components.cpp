@@ -1,0 +1,7 @@
+#include "platform/Components.h"
+
+namespace game {
+
+void RegisterPlatformComponents() {}
+
+}  // namespace game

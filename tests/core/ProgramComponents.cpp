@@ -1,0 +1,5 @@
+#include "support/ProgramComponents.h"
+
+#include "core/Components.h"
+
+void RegisterProgramComponents() { game::RegisterCoreComponents(); }

@@ -1,0 +1,4 @@
+#include "support/ProgramComponents.h"
+
+// The engine registers its own types.
+void RegisterProgramComponents() {}

@@ -1,0 +1,11 @@
+#include "support/ProgramComponents.h"
+
+#include "core/Components.h"
+#include "level/Overlays.h"
+#include "platform/Components.h"
+
+void RegisterProgramComponents() {
+  game::RegisterCoreComponents();
+  game::RegisterPlatformComponents();
+  game::RegisterLevelComponents();
+}

@@ -1,1 +1,0 @@
-// This folder's library; its sources sit beside this file.
