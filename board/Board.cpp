@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "board/BoardHelpers.h"
 #include "board/BoardServices.h"
 #include "core/GameDataManager.h"
 #include "core/NotYet.h"
@@ -11,6 +12,7 @@
 #include "engine/EventSystem.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Messenger.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -28,10 +30,6 @@ using engine::KeyCode;
 using engine::Time;
 
 namespace {
-
-bool Contains(const std::vector<BoardBase::ItemRef>& list, const ItemBase* item) {
-  return std::any_of(list.begin(), list.end(), [item](const BoardBase::ItemRef& r) { return r.get() == item; });
-}
 
 bool AtCell(const ItemBase* item, const GridPos& p) {
   const Node* n = item ? item->node.get() : nullptr;
@@ -350,6 +348,11 @@ void Board::ShakeItemPosition(Item* item) {
 }
 
 // ---- counters and checks
+
+void Board::SetTimeLeft(int v) {
+  timeLeft = v;
+  engine::Messenger::Broadcast("UI_Refresh");
+}
 
 void Board::FindMatches() {
   if (inBreakerEffect) return;

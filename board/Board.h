@@ -3,6 +3,7 @@
 // and input, the match cascade, gravity and refill, the level start and the win-or-failure
 // check. Every timed sequence of the board is a coroutine owned by this component, so all of
 // them end with the play scene.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,90 @@ class Board : public BoardBase {
   engine::Ref<engine::Camera> uiCamera;
   engine::Ref<engine::GameObject> giftboxSpawnPoint;
 
+  // ---- grid and layers the board alone uses
+  std::map<int, Cake> cakeIndexDict;
+  std::vector<std::vector<Node*>> roads;
+  std::vector<engine::Ref<engine::GameObject>> map_exit_symbols;
+  engine::Vector3 bearScale{0.325f, 0.17f, 0};
+
+  // ---- level counters
+  bool timeMode = false;
+  int timeLeft = 0;
+  bool stopTimer = false;
+  int score = 0;
+  int targetScore = 100;
+  int star = 0;
+  int MagicChargeNeed = 200;
+  int chargePoint = 0;
+  bool timeBombTimeOver = false;
+
+  // ---- turn and lock flags
+  int matchCount = 0;
+  bool destroyedChocolate = false;
+  bool inBreakerEffect = false;
+  bool inRainbowDestroy = false;
+  bool inMagicCharging = false;
+  bool alreadyAnalyticsLevelFailed = false;
+  int cakeWaitForDestroyIndex = -1;
+  int giftboxCounter = 2;
+  bool generatedGiftbox = false;
   // Raised from the first frame until the level start has begun its first cascade; the play
   // harness counts it as busy.
   bool inLevelStart = true;
+
+  // ---- activity lists and counts the board alone keeps
+  std::vector<engine::Ref<engine::GameObject>> listFlyingCollectableItem;
+  std::vector<engine::Ref<engine::GameObject>> collectingItemGoList;
+  std::vector<ItemRef> changeItemsList;
+  std::vector<ItemRef> butterflyFlyingToList;
+  int roadMoveItemCount = 0;
+  std::vector<Node*> factoryProduceNodeList;
+  std::vector<Node*> factoryNodes;
+  std::vector<ItemRef> canChangeTypeCookieItem;
+
+  // ---- refill
+  std::vector<ItemType> itemTypeGenerateRatioList;  // built on first use
+  std::vector<ItemType> itemTypeGenerateRatioBounusList{ItemType::Cookie1, ItemType::Cookie2, ItemType::Cookie3,
+                                                        ItemType::Cookie4, ItemType::Cookie5, ItemType::Cookie6};
+  std::vector<ItemType> coconut1Types{ItemType::Coconut1Layer};
+  std::vector<ItemType> coconutTypes{ItemType::Coconut1Layer, ItemType::Coconut2Layer, ItemType::Coconut3Layer};
+  std::vector<ItemType> catTypes{ItemType::Cat1, ItemType::Cat2};
+  std::vector<ItemType> collectableGenerateTypes;
+  std::vector<GameTarget*> collectableTargets;
+
+  // ---- input in progress and its timers
+  float clickInterval = 0.39f;
+  float clickTime = -1;
+  engine::Ref<ItemBase> previourClickItem;
+  float CheckMissionResultInterval = 2;
+  float timerCollectCollectable = 0;
+  float intervalCollectCollectable = 0.6f;
+  float timeLastShowComboWord = 0;
+
+  // ---- hint
+  std::vector<ItemRef> hintItems;
+  float nextHintTime = 0;
+  float hintInterval = 9;
+  float hintDelay = 3;
+  bool playingHintAnim = false;
+  bool hintCall = false;
+  float lastNoMatchTime = 0;
+
+  // ---- effect tuning
+  float waitTime04 = 0.15f;
+  float waitTime02 = 0.7f;
+  float waitTime = 0.3f;
+  float rainbowDestroyDelay = 0.6f;
+  float rainbowDestroyDelay2 = 0.6f;
+  float rainbowMoveUpTime = 0.25f;
+  float fxWaitTime_effect_xiaochu_hengshuxiao_top = 0.45f;
+  float bombPower = 1;
+  TweenPunchStruct bombPunch{0.39f, 3};
+  TweenPunchStruct itemShakePosition{0.6f, 12, false, 0, 0.12f};
+  engine::Vector3 fMagicHammerPosOffset;
+
+  int TimeLeft() const { return timeLeft; }
+  void SetTimeLeft(int v);  // broadcasts "UI_Refresh"
 
   // ---- lifecycle
   void Deserialize(const engine::Json& j) override;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "board/Board.h"
+#include "board/BoardHelpers.h"
 #include "board/BoardServices.h"
 #include "core/Yielders.h"
 #include "engine/Log.h"
@@ -33,8 +34,6 @@ std::vector<Item*> ToItems(const Node::ItemList* l) {
   for (ItemBase* b : *l) out.push_back(ToItem(b));
   return out;
 }
-
-const engine::WaitForSeconds& Wait(float s) { return Yielders::GetWaitForSeconds(s); }
 
 enum GroupKind { kSame = 0, kBomb = 1, kColRow = 2 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "board/Board.h"
+#include "board/BoardHelpers.h"
 #include "board/BoardServices.h"
 #include "core/NotYet.h"
 #include "core/Yielders.h"
@@ -173,19 +174,19 @@ engine::Routine Board::LevelComplete() {
   stopTimer = true;
   state = GameState::BonusTime;
   NotYet("bonus phase");
-  while (DestroyingItem() > 0) co_await Yielders::GetWaitForSeconds(0.1f);
+  while (DestroyingItem() > 0) co_await Wait(0.1f);
   co_await engine::EndOfFrame();
-  while (DroppingItem() > 0) co_await Yielders::GetWaitForSeconds(0.1f);
+  while (DroppingItem() > 0) co_await Wait(0.1f);
   co_await engine::EndOfFrame();
-  co_await Yielders::GetWaitForSeconds(0.5f);
+  co_await Wait(0.5f);
   state = GameState::GameWin;
-  co_await Yielders::GetWaitForSeconds(0.5f);
+  co_await Wait(0.5f);
   if (winUI) winUI->Show();
 }
 
 engine::Routine Board::LevelFailed() {
   state = GameState::GameFailed;
-  co_await Yielders::GetWaitForSeconds(0.5f);
+  co_await Wait(0.5f);
   swapLock = false;
   if (outofmoveUI) outofmoveUI->Show();
 }
@@ -335,10 +336,10 @@ engine::Routine Board::CheckHint() {
   // At most one check runs.
   if (hintCall) co_return;
   hintCall = true;
-  co_await Yielders::GetWaitForSeconds(hintDelay);
-  while (swapLock) co_await Yielders::GetWaitForSeconds(hintDelay);
-  co_await Yielders::GetWaitForSeconds(0.2f);
-  while (state == GameState::NoMatchesRegenerate) co_await Yielders::GetWaitForSeconds(1.0f);
+  co_await Wait(hintDelay);
+  while (swapLock) co_await Wait(hintDelay);
+  co_await Wait(0.2f);
+  while (state == GameState::NoMatchesRegenerate) co_await Wait(1.0f);
   if (!HasPossibleMove() && state == GameState::WaitUserSwap) {
     bool moving = false;
     for (Node* n : nodes)

@@ -24,8 +24,7 @@ void Board::UpdateItemsPosition(float delta) {
       if (!base) continue;
       if (inRainbowDestroy) {
         if (base->IsCookieRainbow()) continue;
-        if (std::any_of(dictEffectItem.begin(), dictEffectItem.end(), [base](const auto& e) { return e.first.get() == base; }))
-          continue;
+        if (InEffectTable(base)) continue;
       }
       ToItem(base)->UpdateDrop(delta);
     }

@@ -14,9 +14,11 @@ void BoardBase::SetMoveLeft(int v) {
   engine::Messenger::Broadcast("UI_Refresh");
 }
 
-void BoardBase::SetTimeLeft(int v) {
-  timeLeft = v;
-  engine::Messenger::Broadcast("UI_Refresh");
+void BoardBase::SpendMove() {
+  SetMoveLeft(MoveLeft() - 1);
+  UpdateTimebomb();
+  canRoadMove = true;
+  canMoveMonster = true;
 }
 
 void BoardBase::SetFlyingItem(int v) {
@@ -30,6 +32,10 @@ int PruneAndCount(std::vector<BoardBase::ItemRef>& list) {
   return static_cast<int>(list.size());
 }
 }  // namespace
+
+bool BoardBase::InEffectTable(const ItemBase* item) const {
+  return item && std::any_of(dictEffectItem.begin(), dictEffectItem.end(), [item](const auto& e) { return e.first.get() == item; });
+}
 
 int BoardBase::DestroyingItem() { return PruneAndCount(listDestroyingItem); }
 int BoardBase::DroppingItem() { return PruneAndCount(DroppingItemList); }

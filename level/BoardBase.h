@@ -29,85 +29,27 @@ class BoardBase : public engine::Component {
   std::vector<std::pair<Node*, Node*>> fromToNodeDict;                 // portal entrance -> exit
   std::vector<std::pair<Node*, std::vector<Node*>>> dictMultipleNodeFromTo;  // entrance -> exits
   bool multiFromTo = false;
-  std::map<int, Cake> cakeIndexDict;
-  std::vector<std::vector<Node*>> roads;
-  std::vector<engine::Ref<engine::GameObject>> map_exit_symbols;
-  engine::Vector3 bearScale{0.325f, 0.17f, 0};
 
-  // ---- game counters
+  // ---- what the cells and pieces read and raise while a level is played
   GameState state = GameState::WaitUserSwap;
   int moveLeft = 0;
-  bool timeMode = false;
-  int timeLeft = 0;
-  bool stopTimer = false;
-  int score = 0;
-  int targetScore = 100;
-  int star = 0;
-  int MagicChargeNeed = 200;
-  int chargePoint = 0;
-  bool timeBombTimeOver = false;
-
-  // ---- turn and lock flags
-  int matchCount = 0;
   bool swapLock = false;
   bool findMatchesCauseBySwap = false;
-  bool destroyedChocolate = false;
   bool canRoadMove = false;
   bool canMoveMonster = false;
-  bool inBreakerEffect = false;
   bool inBigCross = false;
-  bool inRainbowDestroy = false;
-  bool inMagicCharging = false;
   bool inNewbieHelp = false;
-  bool alreadyAnalyticsLevelFailed = false;
-  int cakeWaitForDestroyIndex = -1;
-  int giftboxCounter = 2;
-  bool generatedGiftbox = false;
+  float checkMissionResultTimer = 0;
 
   // ---- activity lists and counts
   std::vector<ItemRef> listDestroyingItem;
   std::vector<ItemRef> DroppingItemList;
   int flyingItem = 0;
-  std::vector<engine::Ref<engine::GameObject>> listFlyingCollectableItem;
-  std::vector<engine::Ref<engine::GameObject>> collectingItemGoList;
   std::vector<std::pair<ItemRef, engine::Ref<engine::GameObject>>> dictEffectItem;
   std::vector<ItemRef> sameColorList;
-  std::vector<ItemRef> changeItemsList;
-  std::vector<ItemRef> butterflyFlyingToList;
   std::vector<ItemRef> roadMoveItemList;
-  int roadMoveItemCount = 0;
-  std::vector<Node*> factoryProduceNodeList;
-  std::vector<Node*> factoryNodes;
-  std::vector<ItemRef> canChangeTypeCookieItem;
-  std::vector<ItemRef> hintItems;
 
-  // ---- refill
-  std::vector<ItemType> itemTypeGenerateRatioList;  // built on first use
-  std::vector<ItemType> itemTypeGenerateRatioBounusList{ItemType::Cookie1, ItemType::Cookie2, ItemType::Cookie3,
-                                                        ItemType::Cookie4, ItemType::Cookie5, ItemType::Cookie6};
-  std::vector<ItemType> coconut1Types{ItemType::Coconut1Layer};
-  std::vector<ItemType> coconutTypes{ItemType::Coconut1Layer, ItemType::Coconut2Layer, ItemType::Coconut3Layer};
-  std::vector<ItemType> catTypes{ItemType::Cat1, ItemType::Cat2};
-  std::vector<ItemType> collectableGenerateTypes;
-  std::vector<GameTarget*> collectableTargets;
-
-  // ---- input and timers
-  float clickInterval = 0.39f;
-  float clickTime = -1;
-  engine::Ref<ItemBase> previourClickItem;
-  float checkMissionResultTimer = 0;
-  float CheckMissionResultInterval = 2;
-  float timerCollectCollectable = 0;
-  float intervalCollectCollectable = 0.6f;
-  float nextHintTime = 0;
-  float hintInterval = 9;
-  float hintDelay = 3;
-  bool playingHintAnim = false;
-  bool hintCall = false;
-  float lastNoMatchTime = 0;
-  float timeLastShowComboWord = 0;
-
-  // ---- motion and effect tuning
+  // ---- motion and sweep tuning the pieces read
   float speed = 8;
   float gravity = 4;
   float itemArriveDistance = 0.05f;
@@ -116,27 +58,19 @@ class BoardBase : public engine::Component {
   float shotTime = 0.01f;
   float bombDestroyAfterTime = 0.7f;
   float breakerDestroyBeforeTime = 0.05f;
-  float waitTime04 = 0.15f;
-  float waitTime02 = 0.7f;
-  float waitTime = 0.3f;
-  float rainbowDestroyDelay = 0.6f;
-  float rainbowDestroyDelay2 = 0.6f;
-  float rainbowMoveUpTime = 0.25f;
-  float fxWaitTime_effect_xiaochu_hengshuxiao_top = 0.45f;
-  float bombPower = 1;
-  TweenPunchStruct bombPunch{0.39f, 3};
-  TweenPunchStruct itemShakePosition{0.6f, 12, false, 0, 0.12f};
-  engine::Vector3 fMagicHammerPosOffset;
 
   // ---- counters with side effects
   int MoveLeft() const { return moveLeft; }
   void SetMoveLeft(int v);  // broadcasts "UI_Refresh"
-  int TimeLeft() const { return timeLeft; }
-  void SetTimeLeft(int v);  // broadcasts "UI_Refresh"
+  // Every counted move (a swap that stands, a click detonation, a booster) goes through here:
+  // one move less, timebombs count down, and roads and monsters may move at the turn end.
+  void SpendMove();
   int FlyingItem() const { return flyingItem; }
   void SetFlyingItem(int v);  // 0 or less starts a match pass (FindMatches)
   int DestroyingItem();       // drops entries whose piece is gone, then counts
   int DroppingItem();
+  // Whether a rainbow trail has struck the piece (it is in dictEffectItem).
+  bool InEffectTable(const ItemBase* item) const;
 
   // ---- grid queries (read the level's rows and columns at each call)
   int Row() const;

@@ -10,6 +10,7 @@
 #include "level/BoardBase.h"
 #include "level/Node.h"
 #include "level/Overlays.h"
+#include "pieces/PieceHelpers.h"
 #include "pieces/PieceServices.h"
 
 namespace game {
@@ -21,11 +22,6 @@ using engine::Vector3;
 namespace {
 
 constexpr const char* kSpineSymbol = "Prefabs/SpineAnim/SpineSymbol";
-
-std::shared_ptr<engine::Template> LoadTemplate(const std::string& path) {
-  if (!engine::Resources::Exists(typeid(engine::Template), path)) return nullptr;
-  return engine::Resources::Load<engine::Template>(path);
-}
 
 // The sprite a template node's own SpriteRenderer names, or the first one among its children.
 std::shared_ptr<const engine::Sprite> SpriteInNode(const engine::Json& node, bool self, bool children) {

@@ -7,6 +7,7 @@
 #include "level/BoardBase.h"
 #include "level/Node.h"
 #include "pieces/Item.h"
+#include "pieces/PieceHelpers.h"
 #include "pieces/PieceServices.h"
 
 namespace game {
@@ -151,12 +152,7 @@ void Item::DestroyByCombine(engine::Vector3 combinePos, bool forced) {
   if (OverlayTakesHit()) return;
 
   BoardBase* b = Board();
-  if (b) {
-    bool listed = false;
-    for (auto& r : b->listDestroyingItem)
-      if (r.get() == this) listed = true;
-    if (!listed) b->listDestroyingItem.emplace_back(this);
-  }
+  if (b) AddOnce(b->listDestroyingItem, this);
   if (node) node->Blur();
   if (transform->childCount() > 0) {
     engine::Transform* child = transform->GetChild(0);

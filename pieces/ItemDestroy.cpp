@@ -16,6 +16,7 @@
 #include "level/Node.h"
 #include "level/Overlays.h"
 #include "pieces/Item.h"
+#include "pieces/PieceHelpers.h"
 #include "pieces/PieceServices.h"
 
 namespace game {
@@ -29,28 +30,12 @@ using engine::WaitForSeconds;
 
 namespace {
 
-void AddOnce(std::vector<Ref<ItemBase>>& list, ItemBase* item) {
-  for (auto& r : list)
-    if (r.get() == item) return;
-  list.emplace_back(item);
-}
-
-void RemoveFrom(std::vector<Ref<ItemBase>>& list, ItemBase* item) {
-  list.erase(std::remove_if(list.begin(), list.end(), [item](const Ref<ItemBase>& r) { return r.raw() == item; }),
-             list.end());
-}
-
-bool HasOil(const Node* n) { return n && n->oil && n->oil->type != OilType::None; }
-
 // Kinds that hand their cell on (or empty it) as soon as their destruction starts.
 bool HandsOverAtStart(const Item* it) {
   const int k = ToInt(it->type);
   return (k >= 29 && k <= 35) || (k >= 41 && k <= 52) || it->IsEgg() || it->IsCake() || it->IsMoveStaticStone();
 }
 
-void LetGo(Node* cell, ItemBase* item) {
-  if (cell && cell->item.get() == item) cell->item.reset();
-}
 
 // Offers footcloth to the cells of one line, walking out from the piece both ways: once a
 // covered cell has been passed, every further cell of that walk is offered.
@@ -167,8 +152,7 @@ Routine BigCrossSequence(Ref<BoardBase> board, Ref<Item> item) {
 void Item::Destroy(bool forced, bool destroyNeighbour) {
   dontDestroyNeighbor = !destroyNeighbour;
   BoardBase* b = Board();
-  if (b && b->state == GameState::BonusTime &&
-      std::any_of(b->dictEffectItem.begin(), b->dictEffectItem.end(), [this](auto& e) { return e.first.get() == this; }))
+  if (b && b->state == GameState::BonusTime && b->InEffectTable(this))
     return;
   // A bomb just armed for its second blast still goes off now, whichever of the two calls came
   // first; only the bomb it leaves behind waits for its own timer.

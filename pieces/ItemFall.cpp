@@ -9,6 +9,7 @@
 #include "level/BoardBase.h"
 #include "level/Node.h"
 #include "pieces/Item.h"
+#include "pieces/PieceHelpers.h"
 
 namespace game {
 
@@ -31,17 +32,6 @@ const std::vector<Node*>* MultipleExitsOf(const BoardBase* b, const Node* entran
 }
 
 bool FreeExit(const Node* exit) { return exit && !exit->item && exit->CanStoreItem(); }
-
-void AddOnce(std::vector<engine::Ref<ItemBase>>& list, ItemBase* item) {
-  for (auto& r : list)
-    if (r.get() == item) return;
-  list.emplace_back(item);
-}
-
-void RemoveFrom(std::vector<engine::Ref<ItemBase>>& list, ItemBase* item) {
-  list.erase(std::remove_if(list.begin(), list.end(), [item](const engine::Ref<ItemBase>& r) { return r.raw() == item; }),
-             list.end());
-}
 
 Vector3 CellPosition(const Node* n) { return n->transform->position(); }
 

@@ -11,6 +11,7 @@
 #include "level/Node.h"
 #include "level/Overlays.h"
 #include "pieces/Item.h"
+#include "pieces/PieceHelpers.h"
 #include "pieces/PieceServices.h"
 
 namespace game {
@@ -20,10 +21,6 @@ namespace game {
 using engine::Vector3;
 
 namespace {
-
-bool Contains(const std::vector<engine::Ref<ItemBase>>& list, const ItemBase* item) {
-  return std::any_of(list.begin(), list.end(), [item](const engine::Ref<ItemBase>& r) { return r.get() == item; });
-}
 
 void CopyMatches(const Node::ItemList& found, std::vector<engine::Ref<ItemBase>>& out) {
   out.clear();
@@ -178,10 +175,7 @@ void Item::OnCompleteSwap() {
   if (!listOnCompleteSwapMatchesHere.empty() || !listOnCompleteSwapMatchesNeighbor.empty() || isSpecial) {
     if (b) {
       b->findMatchesCauseBySwap = true;
-      b->SetMoveLeft(b->MoveLeft() - 1);
-      b->UpdateTimebomb();
-      b->canRoadMove = true;
-      b->canMoveMonster = true;
+      b->SpendMove();
     }
     FootclothSpreadBySwitch();
     const Vector3 direction = transform->position() - partner->transform->position();
@@ -280,10 +274,7 @@ void Item::OnClick() {
   if (b) {
     b->SetNextHintTime();
     b->StopHintAnim();
-    b->canMoveMonster = true;
-    b->canRoadMove = true;
-    b->SetMoveLeft(b->MoveLeft() - 1);
-    b->UpdateTimebomb();
+    b->SpendMove();
   }
   // The bomb goes off now, hitting its neighbours, and leaves its second blast behind.
   Destroy(false, true);

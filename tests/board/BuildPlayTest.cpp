@@ -1,5 +1,6 @@
 // Building from a level with every layer, bars that refuse a swap, and the clock of a timed
 // level.
+#include "engine/Messenger.h"
 #include "tests/board/PlayFixture.h"
 
 #include "level/LevelLoader.h"
@@ -99,6 +100,8 @@ TEST_F(PlayTest, TimedLevelRunsOutOfTime) {
   o.level = kLevel;
   o.levelText = text;
   ASSERT_TRUE(h.Open(o)) << h.error();
+  int refreshes = 0;
+  engine::Messenger::AddListener("UI_Refresh", this, [&] { ++refreshes; });
   EXPECT_TRUE(B().timeMode);
   EXPECT_EQ(B().TimeLeft(), 3);
   h.Wait(1.02f);
@@ -108,8 +111,10 @@ TEST_F(PlayTest, TimedLevelRunsOutOfTime) {
   EXPECT_EQ(B().state, game::GameState::GameFailed);
   EXPECT_TRUE(B().stopTimer);
   EXPECT_TRUE(engine::GameObject::FindObjectOfType<game::UIOutOfMove>(true)->Asked("ShowNoMoreTime"));
+  EXPECT_EQ(refreshes, 3) << "every tick tells the panels";
   h.Wait(2);
   EXPECT_EQ(B().TimeLeft(), 0) << "the stopped clock stays at 0";
+  engine::Messenger::RemoveListener("UI_Refresh", this);
 }
 
 TEST_F(PlayTest, ChancePiecesAreRecolouredOutOfEveryLine) {

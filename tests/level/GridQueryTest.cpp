@@ -52,7 +52,7 @@ TEST_F(GridTest, PieceListsAndCounts) {
   Put(1, 1, ItemType::Cookie1);
   EXPECT_EQ(board->GetListItem()[2], a);
   EXPECT_EQ(board->GetItemCountInBoard(std::vector<ItemType>{}), 0);
-  EXPECT_EQ(board->GetItemCountInBoard(board->coconutTypes), 2);
+  EXPECT_EQ(board->GetItemCountInBoard({ItemType::Coconut1Layer, ItemType::Coconut2Layer, ItemType::Coconut3Layer}), 2);
   EXPECT_EQ(board->GetItemCountInBoard(ItemType::Coconut2Layer), 1);
   EXPECT_EQ(board->GetItems(ItemType::Coconut2Layer), std::vector<ItemBase*>{b});
 }
@@ -100,17 +100,25 @@ TEST_F(GridTest, CanSwapReadsTheBarsOnTheEdgeBetweenTheTwoCells) {
   EXPECT_FALSE(board->CanSwap(tl, bl));
 }
 
-TEST_F(GridTest, MovesAndSecondsLeftTellThePanelsOnEveryWrite) {
+TEST_F(GridTest, MovesLeftTellThePanelsOnEveryWrite) {
   MakeBoard({"_"});
   int refreshes = 0;
   engine::Messenger::AddListener("UI_Refresh", this, [&] { ++refreshes; });
   board->SetMoveLeft(5);
   board->SetMoveLeft(5);
-  board->SetTimeLeft(30);
   EXPECT_EQ(board->MoveLeft(), 5);
-  EXPECT_EQ(board->TimeLeft(), 30);
-  EXPECT_EQ(refreshes, 3);
+  EXPECT_EQ(refreshes, 2);
   engine::Messenger::RemoveListener("UI_Refresh", this);
+}
+
+TEST_F(GridTest, ASpentMoveCountsDownMovesAndTimebombsAndLetsRoadsAndMonstersMove) {
+  MakeBoard({"_"});
+  board->SetMoveLeft(5);
+  board->SpendMove();
+  EXPECT_EQ(board->MoveLeft(), 4);
+  EXPECT_EQ(board->timebombUpdates, 1);
+  EXPECT_TRUE(board->canRoadMove);
+  EXPECT_TRUE(board->canMoveMonster);
 }
 
 TEST_F(GridTest, FlyingItemAtZeroOrBelowStartsAMatchPass) {

@@ -56,6 +56,8 @@ class StandInBoard : public BoardBase {
   void FindMatchesAfterDrop() override {}
   const std::vector<ItemType>& ItemTypeGenerateRatioList() override { return ratioList; }
   void AddScore(int amount) override { score += amount; }
+  int score = 0;
+  int timebombUpdates = 0;
   void AddChargePoint(int amount, engine::Vector3 from) override { charges.emplace_back(amount, from); }
   void CollectJelly(Jelly* j) override {
     collectedAlive.push_back(j && j->IsAlive());
@@ -73,7 +75,7 @@ class StandInBoard : public BoardBase {
   void UpdateTargetAmount() override { ++targetRedraws; }
   void StopHintAnim() override {}
   void SetNextHintTime() override {}
-  void UpdateTimebomb() override {}
+  void UpdateTimebomb() override { ++timebombUpdates; }
   void CloseNewbieHelp() override {}
   std::vector<GameTarget>& GameTargets() override { return targets; }
 };

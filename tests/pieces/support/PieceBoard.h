@@ -32,6 +32,7 @@ class PieceBoard : public BoardBase {
   std::vector<GameTarget> targets;
   std::vector<ItemType> ratio{ItemType::Cookie1, ItemType::Cookie2, ItemType::Cookie3};
   bool moveFallingPieces = true;
+  int score = 0, chargePoint = 0;
 
   void FindMatches() override { ++findMatches; }
   void FindMatchesAfterSwitch() override { ++afterSwitch; }
