@@ -420,7 +420,6 @@ bool Board::CanMoveMonster() {
 }
 void Board::ChocolateSpread() {}
 bool Board::CheckTimebombTimeOver() { return false; }
-void Board::FootclothSpreadByMatch(const std::vector<Item*>&) {}
 void Board::GiftboxCounterDown(engine::Vector3) {}
 void Board::OnMagicHammer(Item*) { NotYet("hammer booster"); }
 void Board::OnMagicBomb(Item*) { NotYet("bomb booster"); }

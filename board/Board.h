@@ -192,13 +192,27 @@ class Board : public BoardBase {
   void UpdateTimebomb() override;
   void CloseNewbieHelp() override;
 
+  // ---- blocker reactions: what a destroyed piece does to the blockers around it
+  void DestoryNeighborItems(ItemBase* item) override;
+  void DestoryCoconut(ItemBase* item);
+  void DestroyStone(ItemBase* item);
+  void DestroyMoveStaticStone(ItemBase* item);
+  void DestroyCakePart(ItemBase* item);
+  void DestroyNeighborOilChocolate(ItemBase* item) override;
+  void DestroyOil(ItemBase* item);
+  void DestoryChocolate(ItemBase* item);
+  void HitNeighborItems(ItemBase* item) override;
+  void FactoryProduce(ItemBase* factory) override;
+  void DestroyButterfly(ItemBase* butterfly) override;
+  void DestroyCake(ItemBase* cakePart) override;
+  void FootclothProgressInFindMatches(const std::vector<Item*>& group);
+
   // ---- turn-end blockers, boosters and the gift box: stand-ins (NotYet)
   virtual bool CanRoadMove();
   virtual bool WaitForRoadMove();
   virtual bool CanMoveMonster();
   virtual void ChocolateSpread();
   virtual bool CheckTimebombTimeOver();
-  virtual void FootclothSpreadByMatch(const std::vector<Item*>& group);
   virtual void GiftboxCounterDown(engine::Vector3 point);
   virtual void OnMagicHammer(Item* item);
   virtual void OnMagicBomb(Item* item);
@@ -224,6 +238,8 @@ class Board : public BoardBase {
   engine::Routine CheckHint();
   engine::Routine LevelComplete();
   engine::Routine LevelFailed();
+  engine::Routine WaitAndExplodeCake(engine::Ref<Node> cell);
+  engine::Routine CakeExplosion();
 
   void ClearSpecialGroup(const std::vector<Item*>& group, int kind, bool charge);
   void ClearNormalGroup(const std::vector<Item*>& group);

@@ -126,7 +126,7 @@ void Board::ClearGroups(const MatchGroups& g, bool charge) {
 void Board::ClearSpecialGroup(const std::vector<Item*>& group, int kind, bool charge) {
   if (group.empty()) return;
   const int n = static_cast<int>(group.size());
-  FootclothSpreadByMatch(group);
+  FootclothProgressInFindMatches(group);
 
   Item* chosen = nullptr;
   for (Item* p : group)
@@ -164,7 +164,7 @@ void Board::ClearSpecialGroup(const std::vector<Item*>& group, int kind, bool ch
 void Board::ClearNormalGroup(const std::vector<Item*>& group) {
   if (group.empty()) return;
   const int n = static_cast<int>(group.size());
-  FootclothSpreadByMatch(group);
+  FootclothProgressInFindMatches(group);
   for (Item* p : group)
     if (p->IsBombBreaker()) p->SetToSecondBomb();
   for (Item* p : group) p->Destroy(false, true);

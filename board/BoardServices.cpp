@@ -32,8 +32,9 @@ engine::GameObject* SpawnBoardEffect(const std::string& path, engine::Vector3 lo
   return SpawnCellEffect(path, parent ? parent->TransformPoint(localPosition) : localPosition, parent, destroyAfter);
 }
 
-engine::GameObject* CreateBoardSprite(const std::string& path, engine::Transform* parent, int order) {
-  return CreateCellSprite(path, parent, order);
+engine::GameObject* CreateBoardSprite(const std::string& path, engine::Transform* parent, int order,
+                                      const std::string& layer) {
+  return CreateCellSprite(path, parent, order, layer);
 }
 
 const std::vector<std::string>& BoardServiceRequests() { return Requests(); }

@@ -26,7 +26,8 @@ engine::GameObject* SpawnBoardEffect(const std::string& path, engine::Vector3 lo
 // The sprite factory: a new object named after the last part of the path, under the parent
 // at local zero, with a sprite renderer at the sorting order. A missing sprite leaves the
 // renderer empty.
-engine::GameObject* CreateBoardSprite(const std::string& path, engine::Transform* parent, int order);
+engine::GameObject* CreateBoardSprite(const std::string& path, engine::Transform* parent, int order,
+                                      const std::string& layer = "Default");
 
 // "sound <path>", "bgm <path>", "host <call>", "particle <path>" since the last clear.
 const std::vector<std::string>& BoardServiceRequests();

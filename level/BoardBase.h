@@ -114,6 +114,15 @@ class BoardBase : public engine::Component {
   virtual void UpdateTimebomb() = 0;
   virtual void CloseNewbieHelp() = 0;
   virtual std::vector<GameTarget>& GameTargets() = 0;
+
+  // ---- what a destroyed piece does to the blockers around it; the Board implements them.
+  // The names keep the game's spelling.
+  virtual void DestoryNeighborItems(ItemBase* /*item*/) {}
+  virtual void DestroyNeighborOilChocolate(ItemBase* /*item*/) {}
+  virtual void HitNeighborItems(ItemBase* /*item*/) {}
+  virtual void DestroyButterfly(ItemBase* /*butterfly*/) {}
+  virtual void DestroyCake(ItemBase* /*cakePart*/) {}
+  virtual void FactoryProduce(ItemBase* /*factory*/) {}
 };
 
 }  // namespace game

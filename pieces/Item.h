@@ -57,9 +57,9 @@ class Item : public ItemBase {
   void OnCompleteDrop();
 
   // ---- destruction: the plain paths (overlays absorbing the hit, the shrink, the successor,
-  // goal collection, jelly, layer losses, the hidden layer, firefly boxes, the line and bomb
-  // sweeps); the board's blocker reactions (neighbour hits, factories, butterflies, cakes, the
-  // big cross) are marked NotYet.
+  // goal collection, jelly, layer losses, the hidden layer, firefly boxes, factory hits, the
+  // line and bomb sweeps); the board reacts for the blockers around the piece, and the
+  // board's big cross is marked NotYet.
   void Destroy(bool forced, bool destroyNeighbour);
   void OnStartDestroy();
   void OnCompleteDestroy();
@@ -104,6 +104,7 @@ class Item : public ItemBase {
   void SweepBomb();
   void StartShrink();
   engine::Ref<engine::GameObject> spineSymbolPooled_;
+  int basketFill_ = 3;  // a factory's hits left before it produces, as its basket shows
 };
 
 inline Item* ToItem(ItemBase* b) { return static_cast<Item*>(b); }

@@ -1,7 +1,7 @@
 // Destruction: overlays absorbing the hit, the shrink, the successor on the cell, goal
-// collection, the jelly hit, plain layer losses, and the line and bomb sweeps. Blockers' own
-// reactions (neighbour hits, factories, fireflies, butterflies, cakes, the hidden layer) are
-// marked NotYet.
+// collection, the jelly hit, plain layer losses, and the line and bomb sweeps. The blockers
+// around a destroyed piece, a factory's production, a butterfly's fish and a finished cake
+// are the board's to run.
 #include <algorithm>
 
 #include "core/Configure.h"
@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Skeleton.h"
+#include "engine/Time.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
 #include "level/BoardBase.h"
@@ -147,6 +148,19 @@ Routine BigCrossSequence(Ref<BoardBase> board, Ref<Item> item) {
   board->FindMatches();
 }
 
+// The factory waits until nothing is being destroyed, then the board sends its products. It
+// runs on the board: the flight count it holds must come down even if the factory goes.
+Routine FactoryProduction(Ref<BoardBase> board, Ref<Item> factory) {
+  if (factory) factory->inProducing = true;
+  while (board && board->DestroyingItem() > 0) co_await WaitForSeconds(0.1f);
+  if (!board) co_return;
+  if (factory) {
+    board->FactoryProduce(factory.get());
+  } else {
+    board->SetFlyingItem(board->FlyingItem() - 1);
+  }
+}
+
 }  // namespace
 
 void Item::Destroy(bool forced, bool destroyNeighbour) {
@@ -185,16 +199,10 @@ void Item::OnStartDestroy() {
   else if (IsBombBreaker()) PlaySound("Sound/sound_tool_bomb1");
   if (cell) cell->JellyExplode();
 
-  // The blockers next to the piece react on the board.
-  if (b && cell) {
-    bool blockerNear = false;
-    for (Node* n : {cell->TopNeighbor(), cell->BottomNeighbor(), cell->leftNeighbor(), cell->RightNeighbor()}) {
-      ItemBase* it = n ? n->item.get() : nullptr;
-      if (it && (it->IsStone() || it->IsCoconut() || it->IsMoveStaticStone() || it->IsChocolate() || it->IsCake() ||
-                 it->IsFactory() || it->IsFireflyBox() || HasOil(n)))
-        blockerNear = true;
-    }
-    if (blockerNear) NotYet("blocker reactions to a neighbour");
+  if (b) {
+    if (!dontDestroyNeighbor) b->DestoryNeighborItems(this);
+    b->DestroyNeighborOilChocolate(this);
+    b->HitNeighborItems(this);
   }
 
   switch (effect) {
@@ -211,7 +219,11 @@ void Item::OnStartDestroy() {
       if (IsColumnBreaker()) ColumnDestroy();
       else if (IsRowBreaker()) RowDestroy();
       else if (IsBombBreaker()) BombDestory();
-      else if (IsButterfly()) NotYet("butterfly flight");
+      else if (IsButterfly() && b) {
+        // The fish are in flight until the board has sent them.
+        b->SetFlyingItem(b->FlyingItem() + 1);
+        b->DestroyButterfly(this);
+      }
       else if (IsCookie()) PlaySound("Sound/sound_combo0");
       break;
   }
@@ -268,7 +280,18 @@ void Item::OnStartDestroy() {
       LetGo(cell, this);
       SetNextByHide();
     }
-  } else if (IsCake() || IsChocolate()) {
+  } else if (IsCake()) {
+    SpawnOneOffEffect("FX/FXExplosionCake" + std::to_string(layerNumber), at);
+    if (layerNumber > 1) {
+      // The count drops on the piece itself too, as for the hard stone.
+      const int left = --layerNumber;
+      ItemBase* part = cell ? cell->InstantiateItem(ItemType::Cake, color, left) : nullptr;
+      if (part) part->transform->SetPosition(cell->transform->position());
+      if (left == 1 && b && part) b->DestroyCake(part);
+    } else {
+      LetGo(cell, this);
+    }
+  } else if (IsChocolate()) {
     NotYet("layer loss of " + std::string(ItemTypeName(type)));
     LetGo(cell, this);
   }
@@ -314,7 +337,25 @@ void Item::OnHit() {
       if (layerNumber == 0) Destroy(true, true);
     }
   } else if (IsFactory()) {
-    NotYet("factory products");
+    // Hits less than 0.2 s apart count once; a factory that waits to produce ignores them.
+    if (inProducing || engine::Time::time < hitTimer) return;
+    hitTimer = engine::Time::time + 0.2f;
+    BoardBase* b = Board();
+    if (basketFill_ <= 1) {
+      basketFill_ = 3;
+      if (b) {
+        b->SetFlyingItem(b->FlyingItem() + 1);
+        b->StartCoroutine(FactoryProduction(b, this));
+      }
+    } else {
+      --basketFill_;
+    }
+    // Every third hit produces: the basket shows how many are left.
+    if (transform->childCount() > 0)
+      if (auto* r = transform->GetChild(0)->gameObject->GetComponent<engine::SpriteRenderer>()) {
+        const std::string path = "Sprites/basket" + std::to_string(color - 1) + "_" + std::to_string(basketFill_);
+        if (engine::Resources::Exists(typeid(engine::Sprite), path)) r->sprite = engine::Resources::Load<engine::Sprite>(path);
+      }
   }
 }
 
