@@ -22,6 +22,13 @@ class BlockerTest : public PlayTest {
     ASSERT_NE(p, nullptr) << "no piece at " << row << "," << col;
     p->Destroy(false, neighbours);
   }
+  // Hits far enough apart to count each (a factory takes one hit in 0.2 s).
+  void HitApart(game::Item* piece, int hits) {
+    for (int k = 0; k < hits; ++k) {
+      piece->OnHit();
+      h.Wait(0.3f);
+    }
+  }
   int GoalLeft(game::GameTargetType type) {
     for (const game::GameTarget& g : B().GameTargets())
       if (g.type == type) return g.amount;
@@ -88,10 +95,7 @@ TEST_F(BlockerTest, FactoryProducesOnEveryThirdHit) {
   // Four plain pieces of other colours: every product lands on one of them.
   Start(Level().Spawners({}).Board({"F1 2 S1 3", "S1 S1 # S1", "4 S1 5 S1"}));
   game::Item* factory = At(0, 0);
-  for (int hit = 0; hit < 2; ++hit) {
-    factory->OnHit();
-    h.Wait(0.3f);
-  }
+  HitApart(factory, 2);
   ASSERT_TRUE(h.Settle(5));
   ExpectRows({"F1 2 S1 3", "S1 S1 # S1", "4 S1 5 S1"});
   factory->OnHit();
@@ -115,10 +119,7 @@ TEST_F(BlockerTest, FactoryCountsHitsCloseTogetherOnce) {
 TEST_F(BlockerTest, FactoryWithNothingToChangeIsReadyAtOnce) {
   Start(Level().Spawners({}).Board({"F1 1 # 1", "1 S1 1 K1"}));
   game::Item* factory = At(0, 0);
-  for (int hit = 0; hit < 3; ++hit) {
-    factory->OnHit();
-    h.Wait(0.3f);
-  }
+  HitApart(factory, 3);
   ASSERT_TRUE(h.Settle(5));
   EXPECT_FALSE(factory->inProducing);
   ExpectRows({"F1 1 # 1", "1 S1 1 K1"});
@@ -127,10 +128,7 @@ TEST_F(BlockerTest, FactoryWithNothingToChangeIsReadyAtOnce) {
 TEST_F(BlockerTest, ProductWhoseTargetWentMakesAFreshPiece) {
   Start(Level().Spawners({}).Board({"F1 S1 # #", "S1 S1 # 2"}));
   game::Item* factory = At(0, 0);
-  for (int hit = 0; hit < 3; ++hit) {
-    factory->OnHit();
-    h.Wait(0.3f);
-  }
+  HitApart(factory, 3);
   // The product is on its way (0.9 s) to the one plain piece; the piece goes meanwhile.
   ASSERT_EQ(B().factoryProduceNodeList.size(), 1u);
   DestroyAt(1, 3);
