@@ -123,11 +123,12 @@ TEST(PlayCommand, ReadsStandardInputWithoutAScript) {
 }
 
 TEST(PlayCommand, FileBringsTheHiddenLayerBesideIt) {
-  // A lone row breaker, tapped, sweeps the stones beside it; their cells show what is hidden.
-  const playtest::Level level = playtest::Level().Spawners({}).Hidden({". . . .", "@ . . 2", ". . . ."}).Board({
-      "# # # #",
-      "S1 S1 -1 S1",
-      "# # # #",
+  // A lone row breaker, tapped, sweeps the stones of its row; their cells show what is hidden.
+  // The stones stand apart from it, so that its own destruction does not hit them first.
+  const playtest::Level level = playtest::Level().Spawners({}).Hidden({". . . . .", "@ . . . 2", ". . . . ."}).Board({
+      "# # # # #",
+      "S1 # -1 # S1",
+      "# # # # #",
   });
   auto typesAfterTap = [&](bool withHide) {
     testsupport::TempDir dir;
@@ -137,11 +138,11 @@ TEST(PlayCommand, FileBringsTheHiddenLayerBesideIt) {
     EXPECT_EQ(r.status, 0) << r.err;
     std::vector<int> types;
     if (r.lines.size() == 3)
-      for (int k = 4; k < 8; ++k) types.push_back(nlohmann::json::parse(r.lines[2])["cells"][k]["type"]);
+      for (int k = 5; k < 10; ++k) types.push_back(nlohmann::json::parse(r.lines[2])["cells"][k]["type"]);
     return types;
   };
-  EXPECT_EQ(typesAfterTap(true), (std::vector<int>{26, 0, 0, 6})) << "the rainbow and the colour-2 piece appear";
-  EXPECT_EQ(typesAfterTap(false), (std::vector<int>{0, 0, 0, 0})) << "no file beside it: nothing is hidden";
+  EXPECT_EQ(typesAfterTap(true), (std::vector<int>{26, 0, 0, 0, 6})) << "the rainbow and the colour-2 piece appear";
+  EXPECT_EQ(typesAfterTap(false), (std::vector<int>{0, 0, 0, 0, 0})) << "no file beside it: nothing is hidden";
 }
 
 TEST(PlayCommand, ShippedLevelByNumber) {
