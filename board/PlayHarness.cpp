@@ -104,7 +104,8 @@ bool PlayHarness::Open(const PlayOptions& options) {
   }
   engine::SceneManager::LoadScene("Play");
   engine::SceneManager::ProcessPendingLoad();
-  if (!FindBoard()) {
+  board_ = FindBoard();
+  if (!board_) {
     error_ = "the play scene has no board";
     return false;
   }
@@ -112,7 +113,11 @@ bool PlayHarness::Open(const PlayOptions& options) {
   return true;
 }
 
-Board* PlayHarness::board() const { return FindBoard(); }
+Board* PlayHarness::board() const {
+  if (Board* b = board_.get(); b && !b->gameObject->destroyPending()) return b;
+  board_ = FindBoard();
+  return board_.get();
+}
 
 void PlayHarness::Swap(int row, int col, SwapDir dir) {
   Board* b = board();

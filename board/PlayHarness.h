@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Object.h"
+
 namespace game {
 
 class Board;
@@ -56,6 +58,7 @@ class PlayHarness {
 
  private:
   std::string error_;
+  mutable engine::Ref<Board> board_;  // found once: every frame of a settle asks for it
 };
 
 const char* GameStateName(int state);

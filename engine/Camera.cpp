@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Application.h"
+#include "engine/World.h"
 
 namespace engine {
 
@@ -29,17 +30,20 @@ bool Camera::Draws(const std::string& layer) const {
 }
 
 std::vector<Camera*> Camera::allCameras() {
-  auto cams = GameObject::FindObjectsOfType<Camera>();
+  std::vector<Camera*> cams;
+  World::Get().Live(EngineKind::Camera, false, cams);
   std::erase_if(cams, [](Camera* c) { return !c->enabled(); });
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   return cams;
 }
 
 Camera* Camera::main() {
-  auto cams = GameObject::FindObjectsOfType<Camera>();
   Camera* first = nullptr;
-  for (Camera* c : cams) {
-    if (!c->enabled()) continue;
+  for (Component* k : World::Get().byKind[static_cast<int>(EngineKind::Camera)]) {
+    auto* c = static_cast<Camera*>(k);
+    if (!c->IsAlive() || c->destroyPending() || c->gameObject->destroyPending() || !c->gameObject->activeInHierarchy() ||
+        !c->enabled())
+      continue;
     if (c->isMain) return c;
     if (!first) first = c;
   }

@@ -25,18 +25,21 @@ void RunSystems(EnginePhase p) {
 }
 
 template <class F>
-void ForEachComponent(bool needStarted, const char* what, F call) {
-  auto& w = World::Get();
+void ForEachComponent(std::vector<Component*>& list, bool needStarted, const char* what, F call) {
   // Components added during the phase wait for the next frame.
-  const size_t n = w.components.size();
-  for (size_t i = 0; i < n && i < w.components.size(); ++i) {
-    Component* c = w.components[i];
+  const size_t n = list.size();
+  for (size_t i = 0; i < n && i < list.size(); ++i) {
+    Component* c = list[i];
     if (!c->IsAlive() || c->destroyPending() || !c->awoken() || (needStarted && !c->started())) continue;
     if (!c->isActiveAndEnabled()) continue;
     World::Guard(what, c, [&] { call(c); });
   }
 }
 }  // namespace
+
+void World::DropLacking(std::vector<Component*>& list, uint8_t flag) {
+  std::erase_if(list, [flag](Component* c) { return c->IsAlive() && (c->lacks_ & flag); });
+}
 
 void Engine::AddSystem(EnginePhase phase, std::function<void()> fn) {
   Sys().byPhase[static_cast<int>(phase)].push_back(std::move(fn));
@@ -64,32 +67,38 @@ void Engine::Step(float dt) {
   while (s.fixedAccumulator + 1e-9 >= Time::fixedDeltaTime) {
     s.fixedAccumulator -= Time::fixedDeltaTime;
     Time::fixedStepCount += 1;
-    ForEachComponent(true, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
+    ForEachComponent(w.fixedUpdaters, true, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
+    World::DropLacking(w.fixedUpdaters, Component::kLacksFixedUpdate);
     w.ResumeWaiting(RoutineState::Wait::FixedUpdate, false);
   }
 
   RunSystems(EnginePhase::Input);
 
   // Start: components made during Start start in the same phase.
-  for (size_t i = 0; i < w.components.size(); ++i) {
-    Component* c = w.components[i];
+  bool startedAny = false;
+  for (size_t i = 0; i < w.unstarted.size(); ++i) {
+    Component* c = w.unstarted[i];
     if (c->started_ || !c->IsAlive() || c->destroyPending_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
+    startedAny = true;
     World::Guard("Start", c, [c] { c->Start(); });
   }
+  if (startedAny) std::erase_if(w.unstarted, [](Component* c) { return c->started_; });
 
-  ForEachComponent(true, "Update", [](Component* c) { c->Update(); });
+  ForEachComponent(w.updaters, true, "Update", [](Component* c) { c->Update(); });
+  World::DropLacking(w.updaters, Component::kLacksUpdate);
   w.ResumeWaiting(RoutineState::Wait::NextFrame, true);
   w.ResumeWaiting(RoutineState::Wait::Seconds, true);
   w.ResumeWaiting(RoutineState::Wait::SecondsRealtime, true);
   w.RunInvokes();
   RunSystems(EnginePhase::Tweens);
   RunSystems(EnginePhase::Animation);
-  ForEachComponent(true, "LateUpdate", [](Component* c) { c->LateUpdate(); });
-  w.DestroyDue(false);
+  ForEachComponent(w.lateUpdaters, true, "LateUpdate", [](Component* c) { c->LateUpdate(); });
+  World::DropLacking(w.lateUpdaters, Component::kLacksLateUpdate);
+  w.DestroyDue();
   RunSystems(EnginePhase::Draw);
   w.ResumeWaiting(RoutineState::Wait::EndOfFrame, false);
-  w.DestroyDue(false);
+  w.DestroyDue();
   w.SweepRoutines();
   RunSystems(EnginePhase::FrameEnd);
   SceneManager::ProcessPendingLoad();
@@ -116,13 +125,13 @@ bool Engine::AdvanceUntil(const std::function<bool()>& done, float maxSeconds, f
 }
 
 void Engine::SendApplicationFocus(bool focus) {
-  ForEachComponent(false, "OnApplicationFocus", [focus](Component* c) { c->OnApplicationFocus(focus); });
+  ForEachComponent(World::Get().components, false, "OnApplicationFocus", [focus](Component* c) { c->OnApplicationFocus(focus); });
 }
 void Engine::SendApplicationPause(bool paused) {
-  ForEachComponent(false, "OnApplicationPause", [paused](Component* c) { c->OnApplicationPause(paused); });
+  ForEachComponent(World::Get().components, false, "OnApplicationPause", [paused](Component* c) { c->OnApplicationPause(paused); });
 }
 void Engine::SendApplicationQuit() {
-  ForEachComponent(false, "OnApplicationQuit", [](Component* c) { c->OnApplicationQuit(); });
+  ForEachComponent(World::Get().components, false, "OnApplicationQuit", [](Component* c) { c->OnApplicationQuit(); });
   PlayerPrefs::FlushIfDirty(true);
 }
 

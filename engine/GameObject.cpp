@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Messenger.h"
+#include "engine/Physics2D.h"
+#include "engine/Render.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 
@@ -109,6 +112,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  World::RefreshActive(gameObject);
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetEulerAngles(worldEuler);
@@ -196,22 +200,19 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
   for (Transform* c : t->children_) c->parent_ = t.get();
   transform = t.get();
   for (auto& c : components_) c->transform = transform;
-  auto& comps = World::Get().components;
-  std::replace(comps.begin(), comps.end(), static_cast<Component*>(old), static_cast<Component*>(t.get()));
+  World& w = World::Get();
+  for (auto* list : {&w.components, &w.updaters, &w.lateUpdaters, &w.fixedUpdaters, &w.unstarted})
+    std::replace(list->begin(), list->end(), static_cast<Component*>(old), static_cast<Component*>(t.get()));
+  t->order_ = old->order_;
   t->awoken_ = true;
   components_[0] = std::move(t);
-}
-
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = transform; t; t = t->parent())
-    if (!t->gameObject->activeSelf_) return false;
-  return true;
 }
 
 void GameObject::SetActive(bool on) {
   if (activeSelf_ == on) return;
   bool was = activeInHierarchy();
   activeSelf_ = on;
+  World::RefreshActive(this);
   World::Get().OnActiveChanged(this, was);
 }
 
@@ -271,6 +272,7 @@ void DontDestroyOnLoad(GameObject* obj) { World::Get().KeepAcrossScenes(obj); }
 
 void World::RequestDestroy(GameObject* obj, float delay) {
   if (!obj || !obj->IsAlive()) return;
+  const bool queued = obj->destroyPending_ || obj->destroyAt_ > 0;
   if (delay <= 0) {
     obj->destroyPending_ = true;
   } else {
@@ -278,10 +280,12 @@ void World::RequestDestroy(GameObject* obj, float delay) {
     double at = Time::timeAsDouble + delay;
     if (obj->destroyAt_ <= 0 || at < obj->destroyAt_) obj->destroyAt_ = at;
   }
+  if (!queued) destroyQueue.push_back(obj);
   pendingDestroys = true;
 }
 void World::RequestDestroy(Component* c) {
   if (!c || !c->IsAlive() || c == c->transform) return;
+  if (!c->destroyPending_) componentDestroyQueue.push_back(c);
   c->destroyPending_ = true;
   pendingDestroys = true;
 }
@@ -313,19 +317,34 @@ GameObject* World::NewObject(const std::string& name) {
   return raw;
 }
 
-void World::RegisterComponent(Component* c) { components.push_back(c); }
+void World::RegisterComponent(Component* c) {
+  c->order_ = nextComponentOrder++;
+  components.push_back(c);
+  updaters.push_back(c);
+  lateUpdaters.push_back(c);
+  fixedUpdaters.push_back(c);
+  unstarted.push_back(c);
+  EngineKind kind = EngineKind::Count;
+  if (dynamic_cast<Renderer*>(c)) kind = EngineKind::Renderer;
+  else if (dynamic_cast<Camera*>(c)) kind = EngineKind::Camera;
+  else if (dynamic_cast<Collider2D*>(c)) kind = EngineKind::Collider;
+  if (kind == EngineKind::Count) return;
+  // Mostly a new object's, so at the end; a component added to an older object goes among
+  // that object's.
+  auto& list = byKind[static_cast<int>(kind)];
+  auto key = [](const Component* x) { return std::pair(x->gameObject->order_, x->order_); };
+  auto at = std::upper_bound(list.begin(), list.end(), c,
+                             [&](const Component* a, const Component* b) { return key(a) < key(b); });
+  list.insert(at, c);
+}
 
-bool World::Guard(const char* what, const Component* c, const std::function<void()>& fn) {
-  try {
-    fn();
-    return true;
-  } catch (const std::exception& e) {
-    std::string where = c ? c->TypeName() + " on " + (c->IsAlive() && c->transform ? c->transform->Path() : "?") : "engine";
-    Log::Error(std::string("Exception in ") + what + " of " + where + ": " + e.what());
-  } catch (...) {
+void World::LogGuarded(const char* what, const Component* c, const char* error) {
+  if (!error) {
     Log::Error(std::string("Unknown exception in ") + what);
+    return;
   }
-  return false;
+  std::string where = c ? c->TypeName() + " on " + (c->IsAlive() && c->transform ? c->transform->Path() : "?") : "engine";
+  Log::Error(std::string("Exception in ") + what + " of " + where + ": " + error);
 }
 
 void World::Awake(Component* c) {
@@ -340,6 +359,14 @@ void World::Disable(Component* c) {
   Guard("OnDisable", c, [c] { c->OnDisable(); });
   // Deactivating an object ends the sequences its components own.
   if (!c->gameObject->activeInHierarchy()) KillRoutines(c);
+}
+
+void World::RefreshActive(GameObject* go) {
+  const Transform* p = go->transform->parent_;
+  const bool now = go->activeSelf_ && (!p || p->gameObject->activeInHierarchy_);
+  if (now == go->activeInHierarchy_) return;  // then the subtree's flags stand as well
+  go->activeInHierarchy_ = now;
+  for (Transform* ch : go->transform->children_) RefreshActive(ch->gameObject);
 }
 
 void World::OnActiveChanged(GameObject* go, bool wasActive) {
@@ -385,30 +412,58 @@ void World::DestroyNow(GameObject* go) {
   pendingDestroys = true;  // compaction
 }
 
-void World::DestroyDue(bool all) {
+void World::DestroyDue() {
   if (!pendingDestroys) return;
   pendingDestroys = false;
-  // Components destroyed on their own.
-  for (size_t i = 0; i < components.size(); ++i) {
-    Component* c = components[i];
-    if (c->IsAlive() && c->destroyPending_) DestroyComponentNow(c);
+  // Components destroyed on their own, in creation order; one asked for by an OnDestroy on
+  // the way goes in this pass when it comes later in that order, else in the next.
+  if (!componentDestroyQueue.empty()) {
+    auto later = [](const Component* a, const Component* b) { return a->order_ > b->order_; };
+    std::vector<Component*> heap = std::move(componentDestroyQueue);
+    componentDestroyQueue.clear();
+    std::make_heap(heap.begin(), heap.end(), later);
+    while (!heap.empty()) {
+      std::pop_heap(heap.begin(), heap.end(), later);
+      Component* c = heap.back();
+      heap.pop_back();
+      if (!c->IsAlive() || !c->destroyPending_) continue;
+      DestroyComponentNow(c);
+      std::erase_if(componentDestroyQueue, [&](Component* n) {
+        if (n->order_ < c->order_) return false;
+        heap.push_back(n);
+        std::push_heap(heap.begin(), heap.end(), later);
+        return true;
+      });
+    }
+    if (!componentDestroyQueue.empty()) pendingDestroys = true;
   }
+  // Objects in creation order; those asked for on the way go in the next pass.
+  std::vector<GameObject*> queue = std::move(destroyQueue);
+  destroyQueue.clear();
   std::vector<Ref<GameObject>> due;
-  for (GameObject* go : objectList) {
+  for (GameObject* go : queue) {
     if (!go->IsAlive()) continue;
-    if (go->destroyPending_ || all) due.emplace_back(go);
-    else if (go->destroyAt_ > 0) {
-      if (go->destroyAt_ <= Time::timeAsDouble + 1e-6) due.emplace_back(go);
-      else pendingDestroys = true;  // still waiting for its time
+    if (go->destroyPending_ || (go->destroyAt_ > 0 && go->destroyAt_ <= Time::timeAsDouble + 1e-6)) {
+      due.emplace_back(go);
+    } else if (go->destroyAt_ > 0) {
+      destroyQueue.push_back(go);  // still waiting for its time
+      pendingDestroys = true;
     }
   }
+  std::sort(due.begin(), due.end(), [](const Ref<GameObject>& a, const Ref<GameObject>& b) {
+    return a.raw()->order_ < b.raw()->order_;
+  });
   for (auto& r : due)
     if (GameObject* go = r.get()) DestroyNow(go);
   Compact();
 }
 
 void World::Compact() {
-  std::erase_if(components, [](Component* c) { return !c->IsAlive(); });
+  auto dead = [](Component* c) { return !c->IsAlive(); };
+  for (auto* list : {&components, &updaters, &lateUpdaters, &fixedUpdaters, &unstarted}) std::erase_if(*list, dead);
+  for (auto& list : byKind) std::erase_if(list, dead);
+  std::erase_if(destroyQueue, [](GameObject* g) { return !g->IsAlive(); });
+  std::erase_if(componentDestroyQueue, dead);
   std::erase_if(objectList, [](GameObject* g) { return !g->IsAlive(); });
   std::erase_if(objects, [](const std::unique_ptr<GameObject>& g) { return !g->IsAlive(); });
   // Components removed from live objects.

@@ -8,6 +8,7 @@
 //    object is active and it is enabled.
 //  - Destroy takes effect at the end of the frame: children first, OnDestroy on each; until
 //    then the object still answers, and afterwards every Ref to it reads as empty.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,9 +35,11 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
+  // The base versions do nothing and note that the component has no such callback, so the
+  // frame loop stops asking it: an override never calls them.
+  virtual void Update() { lacks_ |= kLacksUpdate; }
+  virtual void LateUpdate() { lacks_ |= kLacksLateUpdate; }
+  virtual void FixedUpdate() { lacks_ |= kLacksFixedUpdate; }
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool) {}
   virtual void OnApplicationPause(bool) {}
@@ -80,10 +83,13 @@ class Component : public Object {
   friend class GameObject;
   friend class World;
   friend class Engine;
+  static constexpr uint8_t kLacksUpdate = 1, kLacksLateUpdate = 2, kLacksFixedUpdate = 4;
   bool enabled_ = true;
   bool started_ = false;
   bool awoken_ = false;
   bool destroyPending_ = false;
+  uint8_t lacks_ = 0;
+  uint64_t order_ = 0;  // attach order, across all objects
   struct Method {
     std::function<void()> plain;
     std::function<void(const std::string&)> withArg;
@@ -152,7 +158,8 @@ class GameObject : public Object {
   std::string layer = "Default";  // object layer: decides which camera draws it
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Kept up to date on activation and parent changes: per-frame paths ask it of every object.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool on);
 
   template <class T, class... A> T* AddComponent(A&&... args);
@@ -193,6 +200,7 @@ class GameObject : public Object {
 
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool ddol_ = false;
   bool destroyPending_ = false;
   double destroyAt_ = -1;

@@ -187,7 +187,7 @@ void ParticleSystem::Submit(std::vector<DrawCommand>& out) {
     spriteLoaded_ = true;
     if (!spritePath.empty()) sprite_ = Resources::Load<Sprite>(spritePath);
   }
-  const int layer = SortingLayers::IndexOf(sortingLayerName);
+  const int layer = sortingLayerIndex();
   const float end = endSize < 0 ? size : endSize;
   for (auto& p : particles_) {
     float f = lifetime > 0 ? std::clamp(p.age / lifetime, 0.0f, 1.0f) : 1.0f;

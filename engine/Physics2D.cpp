@@ -5,6 +5,7 @@
 
 #include "engine/Render.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/World.h"
 
 namespace engine {
 namespace {
@@ -38,14 +39,15 @@ bool Below(const Pick& a, const Pick& b) {
 
 std::vector<Pick> Hits(Vector2 p) {
   std::vector<Pick> hits;
-  auto all = GameObject::FindObjectsOfType<Collider2D>();  // creation order of their objects
+  std::vector<Collider2D*> all;
+  World::Get().Live(EngineKind::Collider, false, all);  // creation order of their objects
   for (size_t i = 0; i < all.size(); ++i) {
     Collider2D* c = all[i];
     if (!c->enabled() || !c->OverlapPoint(p)) continue;
     Pick k{c, false, 0, 0, i};
     if (auto* r = c->gameObject->GetComponentInChildren<Renderer>()) {
       k.hasRenderer = true;
-      k.layer = SortingLayers::IndexOf(r->sortingLayerName);
+      k.layer = r->sortingLayerIndex();
       k.order = r->sortingOrder;
     }
     hits.push_back(k);

@@ -6,15 +6,31 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "engine/World.h"
 
 namespace engine {
 namespace {
 struct RenderState {
   std::vector<std::string> layers{"Default", "UI"};
-  std::vector<DrawCommand> frame;
-  std::vector<DrawCommand> last;
+  uint32_t layersVersion = 1;
+  std::vector<DrawCommand> frame;  // this frame's, in submission order
+  std::vector<DrawCommand> last;   // this frame's, sorted
+  std::vector<DrawCommand> prev;   // the frame before's, sorted
+  struct View {
+    int depth;
+    Vector3 position;
+    float size;
+    Color background;
+    bool operator==(const View&) const = default;
+  };
+  std::vector<View> views, prevViews;
+  std::vector<Camera*> cams;
+  std::vector<Renderer*> renderers;
+  std::vector<void (*)()> layoutPasses;
   RenderBackend* backend = nullptr;
+  bool recording = false;
   uint64_t seq = 0;
+  uint64_t built = 0, unchanged = 0;
 };
 RenderState& RS() {
   static RenderState r;
@@ -25,35 +41,102 @@ bool SameNoCase(const std::string& a, const std::string& b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(x) == std::tolower(y); });
 }
 
-// The draw phase: every camera in depth order asks the renderers on the layers it draws.
+// Sorts by small keys and moves each command once, instead of moving whole commands about.
+void SortInto(std::vector<DrawCommand>& from, std::vector<DrawCommand>& to) {
+  struct Key {
+    int depth, layer, order, sub;
+    uint64_t sequence;
+    uint32_t index;
+  };
+  static std::vector<Key> keys;
+  keys.clear();
+  keys.reserve(from.size());
+  for (size_t i = 0; i < from.size(); ++i) {
+    const DrawCommand& c = from[i];
+    keys.push_back({c.cameraDepth, c.sortingLayer, c.sortingOrder, c.subOrder, c.sequence, static_cast<uint32_t>(i)});
+  }
+  // The sequence breaks every tie the way a stable sort in submission order would.
+  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    if (a.depth != b.depth) return a.depth < b.depth;
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.sub != b.sub) return a.sub < b.sub;
+    return a.sequence < b.sequence;
+  });
+  to.clear();
+  to.reserve(from.size());
+  for (const Key& k : keys) to.push_back(std::move(from[k.index]));
+  from.clear();
+}
+
+// Whether two commands put the same pixels on the screen.
+bool SamePicture(const DrawCommand& a, const DrawCommand& b) {
+  return a.kind == b.kind && a.position == b.position && a.size == b.size && a.pivot == b.pivot &&
+         a.scale == b.scale && a.rotation == b.rotation && a.flipX == b.flipX && a.flipY == b.flipY &&
+         a.color == b.color && a.sprite == b.sprite && a.filled == b.filled && a.fillMethod == b.fillMethod &&
+         a.fillOrigin == b.fillOrigin && a.fillClockwise == b.fillClockwise && a.fillAmount == b.fillAmount &&
+         a.fontSize == b.fontSize && a.alignment == b.alignment && a.clipped == b.clipped &&
+         (!a.clipped || (a.clip.x == b.clip.x && a.clip.y == b.clip.y && a.clip.width == b.clip.width &&
+                         a.clip.height == b.clip.height)) &&
+         a.cameraDepth == b.cameraDepth && a.text == b.text && a.font == b.font;
+}
+
+// The draw phase: the layout passes, then, for a frame that someone looks at, every camera in
+// depth order asks the renderers on the layers it draws.
 void DrawFrame() {
   auto& r = RS();
+  for (auto pass : r.layoutPasses) World::Guard("layout", nullptr, pass);
+  if (!r.backend && !r.recording) {
+    if (!r.last.empty()) r.last.clear();
+    return;
+  }
+  ++r.built;
   r.frame.clear();
-  auto cams = Camera::allCameras();
-  auto renderers = GameObject::FindObjectsOfType<Renderer>();
-  std::vector<DrawCommand> out;
-  for (Camera* cam : cams) {
-    for (Renderer* rd : renderers) {
+  r.cams = Camera::allCameras();
+  World::Get().Live(EngineKind::Renderer, false, r.renderers);
+  std::swap(r.views, r.prevViews);
+  r.views.clear();
+  for (Camera* cam : r.cams) {
+    r.views.push_back({cam->depth, cam->transform->position(), cam->orthographicSize, cam->backgroundColor});
+    for (Renderer* rd : r.renderers) {
       if (!rd->enabled() || !cam->Draws(rd->gameObject->layer)) continue;
       if (const Camera* only = rd->drawingCamera(); only && only != cam) continue;
-      out.clear();
-      rd->Submit(out);
-      for (auto& c : out) {
+      const size_t from = r.frame.size();
+      rd->Submit(r.frame);
+      for (size_t i = from; i < r.frame.size(); ++i) {
+        DrawCommand& c = r.frame[i];
         c.cameraDepth = cam->depth;
         c.owner = rd->gameObject;
         if (!c.ownerRef) c.ownerRef = rd->gameObject;
         c.sequence = r.seq++;
-        r.frame.push_back(std::move(c));
       }
     }
   }
-  std::swap(r.last, r.frame);
-  DrawList::Sort();
-  if (r.backend) r.backend->Present(r.last);
+  std::swap(r.last, r.prev);
+  SortInto(r.frame, r.last);
+  if (!r.backend) return;
+  const bool invalid = r.backend->TakeInvalid();
+  if (!invalid && r.views == r.prevViews &&
+      std::equal(r.last.begin(), r.last.end(), r.prev.begin(), r.prev.end(), SamePicture)) {
+    ++r.unchanged;
+    r.backend->Unchanged();
+    return;
+  }
+  r.backend->Present(r.last);
 }
 
 struct DrawSystemInit {
-  DrawSystemInit() { Engine::AddSystem(EnginePhase::Draw, DrawFrame); }
+  DrawSystemInit() {
+    Engine::AddSystem(EnginePhase::Draw, DrawFrame);
+    Engine::AddResetHandler([] {
+      auto& r = RS();
+      r.recording = false;
+      r.last.clear();
+      r.prev.clear();
+      r.views.clear();
+      r.prevViews.clear();
+    });
+  }
 } g_drawSystemInit;
 }  // namespace
 
@@ -63,8 +146,12 @@ int SortingLayers::IndexOf(const std::string& name) {
     if (SameNoCase(l[i], name)) return static_cast<int>(i);
   return 0;
 }
-void SortingLayers::Set(std::vector<std::string> names) { RS().layers = std::move(names); }
+void SortingLayers::Set(std::vector<std::string> names) {
+  RS().layers = std::move(names);
+  ++RS().layersVersion;
+}
 const std::vector<std::string>& SortingLayers::Names() { return RS().layers; }
+uint32_t SortingLayers::version() { return RS().layersVersion; }
 
 void DrawList::Submit(DrawCommand cmd) {
   cmd.sequence = RS().seq++;
@@ -79,14 +166,18 @@ std::vector<const DrawCommand*> DrawList::CommandsOf(const std::string& objectPa
 }
 void DrawList::Clear() { RS().last.clear(); }
 void DrawList::Sort() {
-  std::stable_sort(RS().last.begin(), RS().last.end(), [](const DrawCommand& a, const DrawCommand& b) {
-    if (a.cameraDepth != b.cameraDepth) return a.cameraDepth < b.cameraDepth;
-    if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
-    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-    if (a.subOrder != b.subOrder) return a.subOrder < b.subOrder;
-    return a.sequence < b.sequence;
-  });
+  auto& r = RS();
+  r.frame.swap(r.last);
+  SortInto(r.frame, r.last);
 }
+void DrawList::SetRecording(bool on) { RS().recording = on; }
+bool DrawList::recording() { return RS().recording; }
+void DrawList::AddLayoutPass(void (*pass)()) {
+  auto& l = RS().layoutPasses;
+  if (std::find(l.begin(), l.end(), pass) == l.end()) l.push_back(pass);
+}
+uint64_t DrawList::builtFrames() { return RS().built; }
+uint64_t DrawList::unchangedFrames() { return RS().unchanged; }
 
 void Renderer::Deserialize(const Json& j) {
   sortingLayerName = j.value("sortingLayer", sortingLayerName);

@@ -1,7 +1,11 @@
 #pragma once
-// What gets drawn. Every frame's draw phase asks each active renderer for its draw commands;
-// the list is sorted (camera, then canvas or sorting layer, then order, then submission) and
-// handed to the backend. The headless backend keeps the list so tests can ask what is shown.
+// What gets drawn. The draw phase asks each active renderer for its draw commands; the list
+// is sorted (camera, then canvas or sorting layer, then order, then submission) and handed to
+// the backend. Only a frame that someone looks at builds it: a presenting backend (the
+// window, a screenshot) or DrawList::SetRecording (tests that ask what is shown). Every
+// frame runs the layout passes of the draw phase all the same, so a headless frame and a
+// drawn one leave the game in the same state.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +46,26 @@ class SortingLayers {
   static int IndexOf(const std::string& name);  // unknown names sort as "Default"
   static void Set(std::vector<std::string> namesInOrder);
   static const std::vector<std::string>& Names();
+  static uint32_t version();  // changes with every Set
+};
+
+// A sorting layer's index for a name that rarely changes: looked up again only when the
+// name or the layers change, not for every command of every frame.
+class SortingLayerIndex {
+ public:
+  int Of(const std::string& name) const {
+    if (version_ != SortingLayers::version() || name != name_) {
+      name_ = name;
+      version_ = SortingLayers::version();
+      index_ = SortingLayers::IndexOf(name);
+    }
+    return index_;
+  }
+
+ private:
+  mutable std::string name_;
+  mutable uint32_t version_ = 0;
+  mutable int index_ = 0;
 };
 
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
@@ -97,6 +121,15 @@ class DrawList {
   static std::vector<const DrawCommand*> CommandsOf(const std::string& objectPath);
   static void Clear();
   static void Sort();
+  // Builds the list every frame without a backend (off again after Engine::Reset).
+  static void SetRecording(bool on);
+  static bool recording();
+  // Work of the draw phase that changes what the game sees (the interface's layout), run
+  // first in every frame's draw phase, whether or not the list is built.
+  static void AddLayoutPass(void (*pass)());
+  // Frames whose list was built, and those of them that drew the same as the one before.
+  static uint64_t builtFrames();
+  static uint64_t unchangedFrames();
 };
 
 // Base of everything that draws: sprites, images, texts, particles, skeletal animations.
@@ -104,19 +137,37 @@ class Renderer : public Component {
  public:
   std::string sortingLayerName = "Default";
   int sortingOrder = 0;
+  int sortingLayerIndex() const { return layerIndex_.Of(sortingLayerName); }
   // Adds this renderer's commands for the camera; called only while active and enabled.
   virtual void Submit(std::vector<DrawCommand>& out) = 0;
   // The one camera that may draw this renderer (a UI graphic: its canvas's camera), or none:
   // then every camera whose culling mask takes the object's layer draws it.
   virtual const Camera* drawingCamera() const { return nullptr; }
   void Deserialize(const Json& j) override;
+
+ private:
+  SortingLayerIndex layerIndex_;
 };
 
-// Drawing backends (the SDL window) take the sorted list once a frame.
+// Drawing backends (the SDL window) take the sorted list once a frame. A frame that would
+// draw exactly what the last one drew (the same commands through the same cameras) is not
+// presented: the backend hears Unchanged instead, unless it asked for a fresh picture.
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
   virtual void Present(const std::vector<DrawCommand>& commands) = 0;
+  virtual void Unchanged() {}
+  // The next frame is presented whatever it holds (the window was exposed or resized, or
+  // its picture is about to be read).
+  void Invalidate() { invalid_ = true; }
+  bool TakeInvalid() {
+    bool was = invalid_;
+    invalid_ = false;
+    return was;
+  }
+
+ private:
+  bool invalid_ = true;
 };
 void SetRenderBackend(RenderBackend* backend);
 RenderBackend* GetRenderBackend();

@@ -15,7 +15,7 @@ DrawCommand SpriteCommand(const Renderer& r, const std::shared_ptr<const Sprite>
   c.rotation = r.transform->eulerAngles().z;
   c.color = color;
   c.sprite = sprite;
-  c.sortingLayer = SortingLayers::IndexOf(r.sortingLayerName);
+  c.sortingLayer = r.sortingLayerIndex();
   c.sortingOrder = r.sortingOrder;
   return c;
 }

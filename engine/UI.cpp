@@ -110,10 +110,19 @@ void Walk(const ui_detail::Index& ix, const Transform* t, Canvas* sorting, const
   for (const Transform* ch : t->children()) Walk(ix, ch, sorting, cam, clipped, clip, alpha);
 }
 
+int g_layoutFrame = -1;
+
+// The draw phase's layout, drawn or not: what is read of the interface after it (end-of-frame
+// waits, the next physics step) sees the same whether the frame was drawn or not.
+void LayoutPass() {
+  g_layoutFrame = Time::frameCount;
+  Canvas::ForceUpdateCanvases();
+}
+
 void PrepareDraw() {
   if (g_passFrame == Time::frameCount) return;
   g_passFrame = Time::frameCount;
-  Canvas::ForceUpdateCanvases();
+  if (g_layoutFrame != Time::frameCount) Canvas::ForceUpdateCanvases();
   g_orderCounter = 0;
   ui_detail::Index ix;
   for (Canvas* c : ix.roots) Walk(ix, c->transform, c, c->camera(), false, {}, 1);
@@ -125,9 +134,11 @@ struct UISystemInit {
       Canvas::ForceUpdateCanvases();
       EventSystem::Process();
     });
+    DrawList::AddLayoutPass(LayoutPass);
     Engine::AddResetHandler([] {
       EventSystem::Reset();
       g_passFrame = -1;
+      g_layoutFrame = -1;
     });
   }
 } g_uiSystemInit;
@@ -188,7 +199,7 @@ Canvas* Canvas::sortingCanvas() {
   return c;
 }
 
-int Canvas::sortingLayerID() const { return SortingLayers::IndexOf(sortingLayerName); }
+int Canvas::sortingLayerID() const { return layerIndex_.Of(sortingLayerName); }
 
 Camera* Canvas::camera() {
   Canvas* root = rootCanvas();

@@ -154,6 +154,7 @@ class Canvas : public UIBehaviour {
   int cameraLookupFrame_ = -1;  // a named camera not found is looked for once a frame
   Ref<Camera> mainCamera_;
   int mainFrame_ = -1;
+  SortingLayerIndex layerIndex_;
 };
 
 // Alpha and input for a whole subtree.

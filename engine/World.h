@@ -37,6 +37,10 @@ struct InvokeEntry {
   bool cancelled = false;
 };
 
+// Engine components that per-frame paths look up (the draw, the pointer's hit test, the main
+// camera), kept apart so that no frame scans every object or casts.
+enum class EngineKind { Camera, Renderer, Collider, Count };
+
 class World {
  public:
   static World& Get();
@@ -44,9 +48,18 @@ class World {
   // Objects in creation order.
   std::vector<std::unique_ptr<GameObject>> objects;
   std::vector<GameObject*> objectList;
-  std::vector<Component*> components;  // in creation order, for the phases
+  std::vector<Component*> components;  // in creation order
+  // The phases' lists: subsets of components in the same order. A component leaves a list
+  // once it turns out not to override that callback, or once it has started.
+  std::vector<Component*> updaters, lateUpdaters, fixedUpdaters, unstarted;
+  // By kind, in the order FindObjectsOfType gives: objects by creation, then their components.
+  std::vector<Component*> byKind[static_cast<int>(EngineKind::Count)];
   uint64_t nextOrder = 1;
+  uint64_t nextComponentOrder = 1;
   bool pendingDestroys = false;
+  // Objects with a destroy asked for (now or later) and components destroyed on their own.
+  std::vector<GameObject*> destroyQueue;
+  std::vector<Component*> componentDestroyQueue;
 
   // Sequences in start order, and the one running now.
   std::vector<std::shared_ptr<RoutineState>> routines;
@@ -59,8 +72,35 @@ class World {
   void Awake(Component* c);
   void Enable(Component* c);
   void Disable(Component* c);
-  // Calls fn inside the catch-log-continue guard; false when it threw.
-  static bool Guard(const char* what, const Component* c, const std::function<void()>& fn);
+  // Calls fn inside the catch-log-continue guard; false when it threw. A template, so that
+  // guarding a call allocates nothing.
+  template <class F>
+  static bool Guard(const char* what, const Component* c, F&& fn) {
+    try {
+      fn();
+      return true;
+    } catch (const std::exception& e) {
+      LogGuarded(what, c, e.what());
+    } catch (...) {
+      LogGuarded(what, c, nullptr);
+    }
+    return false;
+  }
+  static void LogGuarded(const char* what, const Component* c, const char* error);
+  // Takes out of a phase's list the components whose base callback ran (they have none).
+  static void DropLacking(std::vector<Component*>& list, uint8_t flag);
+
+  // The live members of a kind on active objects (or on any object), in FindObjectsOfType order.
+  template <class T>
+  void Live(EngineKind kind, bool includeInactive, std::vector<T*>& out) const {
+    out.clear();
+    for (Component* c : byKind[static_cast<int>(kind)]) {
+      const GameObject* go = c->gameObject;
+      if (!c->IsAlive() || c->destroyPending_ || go->destroyPending_) continue;
+      if (!includeInactive && !go->activeInHierarchy()) continue;
+      out.push_back(static_cast<T*>(c));
+    }
+  }
 
   void StartRoutine(const std::shared_ptr<RoutineState>& s);
   void Resume(const std::shared_ptr<RoutineState>& s);
@@ -74,9 +114,11 @@ class World {
   void RequestDestroy(GameObject* obj, float delay);
   void RequestDestroy(Component* c);
   void KeepAcrossScenes(GameObject* obj);
-  void DestroyDue(bool all);
+  void DestroyDue();
   void DestroyNow(GameObject* go);
   void DestroyComponentNow(Component* c);
+  // Sets the cached active flags of the object's subtree after an activation or a new parent.
+  static void RefreshActive(GameObject* go);
   void OnActiveChanged(GameObject* go, bool wasActive);
   void Compact();
 
@@ -84,15 +126,20 @@ class World {
 };
 
 // Ticks every component of a module's list that is alive, awake, active and enabled, each
-// inside the guard. It runs over a copy: a tick may add or destroy components.
+// inside the guard. It runs over a copy: a tick may add or destroy components. Objects are
+// freed only between phases, so the copy may hold plain pointers.
 template <class T, class F>
 void TickLive(const std::vector<T*>& all, const char* what, F tick) {
-  std::vector<Ref<T>> snapshot(all.begin(), all.end());
-  for (auto& r : snapshot) {
-    T* c = r.get();
-    if (!c || !c->awoken() || !c->isActiveAndEnabled()) continue;
+  static std::vector<T*> spare;
+  std::vector<T*> snapshot;
+  snapshot.swap(spare);  // a nested tick of the same kind gets a buffer of its own
+  snapshot.assign(all.begin(), all.end());
+  for (T* c : snapshot) {
+    if (!c->IsAlive() || !c->awoken() || !c->isActiveAndEnabled()) continue;
     World::Guard(what, c, [&] { tick(c); });
   }
+  snapshot.clear();
+  if (spare.capacity() < snapshot.capacity()) spare.swap(snapshot);
 }
 
 }  // namespace engine

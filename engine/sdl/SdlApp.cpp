@@ -251,6 +251,10 @@ RunResult RunWindowed(const WindowOptions& o, const std::function<void()>& build
               case SDL_WINDOWEVENT_SHOWN:
               case SDL_WINDOWEVENT_EXPOSED:
                 hidden = false;
+                backend->Invalidate();
+                break;
+              case SDL_WINDOWEVENT_SIZE_CHANGED:
+                backend->Invalidate();
                 break;
               case SDL_WINDOWEVENT_FOCUS_GAINED:
                 if (!focused) Engine::SendApplicationFocus(true);
@@ -309,13 +313,17 @@ RunResult RunWindowed(const WindowOptions& o, const std::function<void()>& build
       double now = pacer.Now();
       float dt = offscreen ? Engine::kFrameTime : static_cast<float>(now - last);
       last = now;
+      // The picture read for a screenshot is drawn fresh, whatever the frames before showed.
+      const bool lastFrame = o.frames > 0 && frame + 1 >= o.frames;
+      if (lastFrame && !o.screenshotFile.empty()) backend->Invalidate();
       Engine::Step(dt);
       ++frame;
-      if (o.frames > 0 && frame >= o.frames) {
+      if (lastFrame) {
         if (!o.screenshotFile.empty() && !SaveScreenshot(renderer, o.screenshotFile)) result = RunResult::Failed;
         break;
       }
-      SDL_RenderPresent(renderer);
+      // A frame that drew what the last one drew leaves the window as it is.
+      if (backend->TakeDrawn()) SDL_RenderPresent(renderer);
       // Offscreen runs (tests, screenshots) go as fast as they can.
       if (!offscreen) {
         int fps = hidden ? kHiddenFps : !focused ? kUnfocusedFps : Application::targetFrameRate;

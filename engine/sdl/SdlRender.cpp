@@ -216,6 +216,7 @@ void SdlRenderBackend::ApplyClip(const DrawCommand& c, const View& v) {
 void SdlRenderBackend::Present(const std::vector<DrawCommand>& commands) {
   ++frame_;
   drawn_ = 0;
+  drewFrame_ = true;
   views_.clear();
   Color background = Color::black();
   bool first = true;

@@ -27,6 +27,12 @@ class SdlRenderBackend : public RenderBackend {
   SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
 
   void Present(const std::vector<DrawCommand>& commands) override;
+  // True once after a frame was drawn: the window shows it (SDL_RenderPresent) only then.
+  bool TakeDrawn() {
+    bool was = drewFrame_;
+    drewFrame_ = false;
+    return was;
+  }
 
   // Commands that reached the renderer in the last frame (for the benchmark).
   int drawnLastFrame() const { return drawn_; }
@@ -68,6 +74,7 @@ class SdlRenderBackend : public RenderBackend {
   uint64_t frame_ = 0;
   float textScale_ = 1;  // output pixels per logical pixel: texts are drawn that sharp
   int drawn_ = 0;
+  bool drewFrame_ = false;
   bool clipOn_ = false;
   int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;
 };

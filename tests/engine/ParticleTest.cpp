@@ -15,6 +15,7 @@ namespace {
 struct ParticleTest : ::testing::Test {
   void SetUp() override {
     Engine::Reset();
+    DrawList::SetRecording(true);
     Log::Clear();
   }
   void TearDown() override { Engine::Reset(); }
@@ -90,6 +91,7 @@ TEST_F(ParticleTest, StopClearEmissionReactivationAndDeterministicDrawing) {
 
   // The same effect made again scatters the same way.
   Engine::Reset();
+  DrawList::SetRecording(true);
   GameObject::Create("Camera")->AddComponent<Camera>();
   go = Effect();
   ps = go->GetComponent<ParticleSystem>();

@@ -33,6 +33,7 @@ struct SkeletonTest : ::testing::Test {
   std::vector<std::string> log;
   void SetUp() override {
     Engine::Reset();
+    DrawList::SetRecording(true);
     Log::Clear();
     Resources::Override(typeid(SkeletonData), "Spine/SpineSymbol", SkeletonData::Parse(kSymbol, "SpineSymbol"));
     Resources::Override(typeid(Sprite), "Test/rainbow", TestSprite());

@@ -22,6 +22,7 @@ struct SpriteTest : ::testing::Test {
   std::string savedAssets;
   void SetUp() override {
     Engine::Reset();
+    DrawList::SetRecording(true);
     savedAssets = Application::assetPath();
     Application::SetAssetPath(std::string(MATCH3_TEST_DATA) + "/engine/data");
     Resources::UnloadUnusedAssets();

@@ -18,6 +18,7 @@ struct UIFixture : ::testing::Test {
 
   void SetUp() override {
     Clean();
+    DrawList::SetRecording(true);  // the tests ask what is drawn
     GameObject* c = GameObject::Create("Main Camera");
     c->transform->SetPosition({0, 0, -10});
     cam = c->AddComponent<Camera>();
