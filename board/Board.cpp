@@ -4,8 +4,11 @@
 
 #include <algorithm>
 
+#include "core/AudioManager.h"
+#include "core/ParticleManager.h"
+#include "core/ResourceManager.h"
+#include "platform/AndroidSDKManager.h"
 #include "board/BoardHelpers.h"
-#include "board/BoardServices.h"
 #include "core/GameDataManager.h"
 #include "core/NotYet.h"
 #include "engine/Application.h"
@@ -21,7 +24,6 @@
 #include "level/Node.h"
 #include "level/Overlays.h"
 #include "pieces/Item.h"
-#include "pieces/PieceServices.h"
 
 namespace game {
 
@@ -120,8 +122,8 @@ void Board::Start() {
   if (!boosterUI_)
     if (engine::GameObject* go = engine::GameObject::Find("Booster")) boosterUI_ = go->GetComponent<Booster>();
 
-  PlayBGMGame();
-  ShowBanner();
+  AudioMgr::GetInstance()->PlayBGMGame();
+  AndroidSDKManager::Instance()->ShowBanner();
 
   LevelLoader& level = LevelLoader::Instance();
   SetMoveLeft(level.moves);
@@ -208,7 +210,7 @@ void Board::FrameInput() {
         if (item->Movable()) {
           ShakeItemScale(item);
         } else {
-          PlaySoundNoSwap();
+          AudioMgr::GetInstance()->PlaySoundNoSwap();
           ShakeItemPosition(item);
         }
         const bool free = item->Movable() && !item->movableOil && !item->dropping && !item->destroying && !item->swapping;
@@ -264,7 +266,7 @@ void Board::FrameInput() {
       if (item->IsFruit() || item->IsTimebomb()) {
         SetNextHintTime();
         StopHintAnim();
-        ReportUse("prop_same");
+        AndroidSDKManager::Instance()->Use("prop_same");
         OnMagicSame(item);
       }
       break;

@@ -5,7 +5,10 @@
 #include <stdexcept>
 
 #include "board/Board.h"
-#include "board/BoardServices.h"
+#include "core/AudioManager.h"
+#include "core/ParticleManager.h"
+#include "core/ResourceManager.h"
+#include "platform/AndroidSDKManager.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -236,7 +239,7 @@ void Board::MakeRoads() {
           angle = prev->j == cell->j ? 90.f : (prev->j < cell->j ? 180.f : 0.f);
         }
         if (!sprite) continue;
-        GameObject* go = CreateBoardSprite(sprite, cell->transform, 2);
+        GameObject* go = ResourceManager::CreateSprite(sprite, cell->transform, 2);
         go->transform->SetLocalEulerAngles({0, 0, angle});
       }
     }
@@ -323,7 +326,7 @@ void Board::MakePieces() {
     const auto& oil = level.itemDetailedInfomation[idx].movableOil;
     ItemBase* p = n->item.get();
     if (!oil || oil->layerNumber == 0 || !p) continue;
-    GameObject* go = CreateBoardSprite("Textures/symbol/moveoil" + std::to_string(oil->layerNumber), p->transform, 9);
+    GameObject* go = ResourceManager::CreateSprite("Textures/symbol/moveoil" + std::to_string(oil->layerNumber), p->transform, 9);
     MovableOil* m = go->AddComponent<MovableOil>();
     m->layerNumber = oil->layerNumber;
     p->movableOil = m;
@@ -383,7 +386,7 @@ void Board::MakeExitMarkers() {
   }
   for (Node* n : marked) {
     if (!n->CanStoreItem()) continue;
-    GameObject* go = CreateBoardSprite("Textures/map/map_exit", n->transform, 5);
+    GameObject* go = ResourceManager::CreateSprite("Textures/map/map_exit", n->transform, 5);
     go->transform->SetLocalPosition({0, -0.7f, 0});
     engine::DOLocalMove(go->transform, {0, -0.6f, 0}, 0.8f).SetEase(engine::Ease::OutSine).SetLoops(-1, engine::LoopType::Yoyo);
     if (auto* r = go->GetComponent<engine::SpriteRenderer>())
@@ -409,13 +412,13 @@ void Board::InitFromToData() {
     for (const auto& [from, exits] : level.dictMultipleFromTo) {
       Node* in = GetNode(from.row, from.column);
       if (!in || !in->CanStoreItem()) continue;
-      SpawnBoardEffect("Effects/Common/effect_chuansongmen", {0, -0.62f, 0}, in->transform, 5);
+      ParticleManager::Instance()->SpawnParticle("Effects/Common/effect_chuansongmen", {0, -0.62f, 0}, in->transform, 5);
       std::vector<Node*> outs;
       for (const GridPos& e : exits) {
         Node* out = GetNode(e.row, e.column);
         if (!out || !out->CanStoreItem()) continue;
         outs.push_back(out);
-        SpawnBoardEffect("Effects/Common/effect_chuansongmen1", {0, 0.62f, 0}, out->transform, 5);
+        ParticleManager::Instance()->SpawnParticle("Effects/Common/effect_chuansongmen1", {0, 0.62f, 0}, out->transform, 5);
       }
       dictMultipleNodeFromTo.emplace_back(in, outs);
     }
@@ -425,8 +428,8 @@ void Board::InitFromToData() {
     Node* in = GetNode(from.row, from.column);
     Node* out = GetNode(to.row, to.column);
     if (!in || !out || !in->CanStoreItem() || !out->CanStoreItem()) continue;
-    SpawnBoardEffect("Effects/Common/effect_chuansongmen", {0, -0.62f, 0}, in->transform, 5);
-    SpawnBoardEffect("Effects/Common/effect_chuansongmen1", {0, 0.62f, 0}, out->transform, 5);
+    ParticleManager::Instance()->SpawnParticle("Effects/Common/effect_chuansongmen", {0, -0.62f, 0}, in->transform, 5);
+    ParticleManager::Instance()->SpawnParticle("Effects/Common/effect_chuansongmen1", {0, 0.62f, 0}, out->transform, 5);
     fromToNodeDict.emplace_back(in, out);
   }
 }

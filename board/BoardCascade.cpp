@@ -4,8 +4,11 @@
 #include <algorithm>
 
 #include "board/Board.h"
+#include "core/AudioManager.h"
+#include "core/ParticleManager.h"
+#include "core/ResourceManager.h"
+#include "platform/AndroidSDKManager.h"
 #include "board/BoardHelpers.h"
-#include "board/BoardServices.h"
 #include "core/Yielders.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -181,7 +184,7 @@ Routine Board::DestroyMatches() {
     MatchGroups g = CollectGroups(false);
     ClearGroups(g, true);
     // Combo 0 (the first pass) plays nothing; 1 to 6 play their sound.
-    if (combo >= 1 && combo <= 6) PlayBoardSound("Sound/sound_combo" + std::to_string(combo));
+    if (combo >= 1 && combo <= 6) AudioMgr::GetInstance()->PlaySound("Sound/sound_combo" + std::to_string(combo));
     while (FlyingItem() > 0) co_await Wait(0.02f);
     while (DestroyingItem() > 0) co_await Wait(0.02f);
     co_await Wait(0.02f);
@@ -277,13 +280,13 @@ Routine Board::TurnEnd(int combo) {
     if (combo >= 1 && engine::Time::time - timeLastShowComboWord > 6 && state == GameState::WaitUserSwap) {
       const char* word = nullptr;
       if (combo == 2) {
-        PlayBoardSound("Sound/word_amazing");
+        AudioMgr::GetInstance()->PlaySound("Sound/word_amazing");
         word = "Textures/word/word_amaze";
       } else if (combo == 3) {
-        PlayBoardSound("Sound/word_exciting");
+        AudioMgr::GetInstance()->PlaySound("Sound/word_exciting");
         word = "Textures/word/word_excited";
       } else if (combo >= 4) {
-        PlayBoardSound("Sound/word_incredible");
+        AudioMgr::GetInstance()->PlaySound("Sound/word_incredible");
         word = "Textures/word/word_incredible";
       }
       if (word && tipWordUI) tipWordUI->Show(word, 0);

@@ -4,8 +4,11 @@
 #include <algorithm>
 
 #include "board/Board.h"
+#include "core/AudioManager.h"
+#include "core/ParticleManager.h"
+#include "core/ResourceManager.h"
+#include "platform/AndroidSDKManager.h"
 #include "board/BoardHelpers.h"
-#include "board/BoardServices.h"
 #include "core/NotYet.h"
 #include "core/Yielders.h"
 #include "engine/Log.h"
@@ -128,8 +131,8 @@ bool Board::CollectCollectable() {
   FindMatches();
   if (taken.empty()) return false;
   for (auto& [piece, goal] : taken) {
-    PlayBoardSound("Sound/sound_clear_collectable");
-    SpawnBoardEffect("Effects/Common/effect_collect", piece->transform->position(), nullptr, -1);
+    AudioMgr::GetInstance()->PlaySound("Sound/sound_clear_collectable");
+    ParticleManager::Instance()->SpawnParticle("Effects/Common/effect_collect", piece->transform->position(), nullptr, -1);
     if (goal->amount > 0) {
       goal->amount -= 1;
       if (IsLevelComplete()) {

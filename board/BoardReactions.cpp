@@ -6,7 +6,9 @@
 #include <array>
 
 #include "board/Board.h"
-#include "board/BoardServices.h"
+#include "core/AudioManager.h"
+#include "core/ResMgr.h"
+#include "core/ResourceManager.h"
 #include "core/Yielders.h"
 #include "engine/Animator.h"
 #include "engine/Log.h"
@@ -15,7 +17,6 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
-#include "level/Effects.h"
 #include "level/Node.h"
 #include "level/Overlays.h"
 #include "pieces/Item.h"
@@ -162,7 +163,7 @@ void Board::FactoryProduce(ItemBase* factoryBase) {
       if (!p->IsCookie() || p->IsFactory() || p->color == c || HasOil(n) || HasLock(n) || factory->movableOil) continue;
 
       factoryProduceNodeList.push_back(n);
-      engine::GameObject* sprite = CreateBoardSprite("Textures/symbol/f" + std::to_string(c - 1), nullptr, 99);
+      engine::GameObject* sprite = ResourceManager::CreateSprite("Textures/symbol/f" + std::to_string(c - 1), nullptr, 99);
       sprite->transform->SetPosition(from);
       SetFlyingItem(FlyingItem() + 1);
       ++products;
@@ -228,8 +229,8 @@ void Board::DestroyButterfly(ItemBase* butterfly) {
   for (ItemBase* target : targets) {
     butterflyFlyingToList.emplace_back(target);
     // The fish wears the butterfly's own picture, which counts its colours from 1.
-    engine::GameObject* fish = CreateBoardSprite("Textures/symbol/fish" + std::to_string(c), transform, 6, "UI");
-    PlayBoardSound("Sound/sound_item_birdfly");
+    engine::GameObject* fish = ResourceManager::CreateSprite("Textures/symbol/fish" + std::to_string(c), transform, 6, "UI");
+    AudioMgr::GetInstance()->PlaySound("Sound/sound_item_birdfly");
     if (controller) {
       auto* a = fish->AddComponent<engine::Animator>();
       a->SetController(controller);
@@ -311,7 +312,7 @@ void Board::FootclothProgressInFindMatches(const std::vector<Item*>& group) {
     if (!n || n->footcloth) continue;
     // Unlike a sweep's spread, a match covers jelly, locked and oily cells too.
     engine::GameObject* go = nullptr;
-    if (auto t = LoadCellTemplate("Prefabs/Items/footcloth")) go = engine::Instantiate(t, n->transform);
+    if (auto t = ResMgr::GetInstance()->LoadAssetSync<engine::Template>("Prefabs/Items/footcloth")) go = engine::Instantiate(t, n->transform);
     else go = engine::GameObject::Create("footcloth", n->transform);
     go->transform->SetLocalPosition({0, 0, 0});
     if (auto* r = go->GetComponent<engine::SpriteRenderer>()) r->sortingOrder = 1;

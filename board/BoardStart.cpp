@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "board/Board.h"
-#include "board/BoardServices.h"
+#include "core/AudioManager.h"
+#include "core/ParticleManager.h"
+#include "core/ResourceManager.h"
+#include "platform/AndroidSDKManager.h"
 #include "core/GameDataManager.h"
 #include "core/Yielders.h"
 #include "engine/Random.h"
@@ -39,18 +42,18 @@ engine::Routine Board::LevelStart() {
       if (!item) continue;
       // The stock never goes below 0: a free item (a video's) is placed without one.
       if (code == 0) {
-        ReportUse("prop_pre_colrow");
-        PlayBoardSound("Sound/sound_create");
+        AndroidSDKManager::Instance()->Use("prop_pre_colrow");
+        AudioMgr::GetInstance()->PlaySound("Sound/sound_create");
         item->SetNext(draw == 0 ? ItemType::Cookie1ColumnBreaker : ItemType::Cookie1RowBreaker);
         if (record && record->GameBeforeItemColRowBreaker() > 0)
           record->SetGameBeforeItemColRowBreaker(record->GameBeforeItemColRowBreaker() - 1);
       } else if (code == 1) {
-        ReportUse("prop_pre_bomb");
+        AndroidSDKManager::Instance()->Use("prop_pre_bomb");
         item->SetNext(ItemType::Cookie1BombBreaker);
         if (record && record->GameBeforeItemBombBreaker() > 0)
           record->SetGameBeforeItemBombBreaker(record->GameBeforeItemBombBreaker() - 1);
       } else {
-        ReportUse("prop_pre_same");
+        AndroidSDKManager::Instance()->Use("prop_pre_same");
         item->SetNext(ItemType::CookieRainbow);
         if (record && record->GameBeforeItemRainbow() > 0)
           record->SetGameBeforeItemRainbow(record->GameBeforeItemRainbow() - 1);

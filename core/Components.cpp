@@ -1,9 +1,25 @@
 #include "core/Components.h"
 
+#include "core/AudioManager.h"
 #include "core/GameDataManager.h"
+#include "core/ParticleManager.h"
+#include "core/ResMgr.h"
+#include "core/SpineManager.h"
+#include "engine/Scene.h"
 
 namespace game {
 
-void RegisterCoreComponents() { GameDataManager::RegisterComponent(); }
+void RegisterCoreComponents() {
+  using engine::ComponentRegistry;
+  ComponentRegistry::Register<ResMgr>("ResMgr");
+  GameDataManager::RegisterComponent();
+  ComponentRegistry::Register<AudioManager>("AudioManager");
+  ComponentRegistry::Register<ParticleManager>("ParticleManager");
+  ComponentRegistry::Register<FXSelfDestroy>("FXSelfDestroy");
+  ComponentRegistry::Register<DestroyAfter>("DestroyAfter");
+  ComponentRegistry::Register<SpineManager>("SpineManager");
+  ComponentRegistry::Register<SpriteSpineManager>("SpriteSpineManager");
+  ComponentRegistry::Register<SpinePoolObject>("SpinePoolObject");
+}
 
 }  // namespace game

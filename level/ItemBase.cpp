@@ -4,21 +4,42 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/AudioManager.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
 #include "engine/Random.h"
 #include "level/BoardBase.h"
-#include "level/Effects.h"
 #include "level/LevelLoader.h"
 #include "level/Node.h"
 #include "level/Overlays.h"
 
 namespace game {
 
+namespace {
+std::function<engine::Vector3()>& PointerSource() {
+  static std::function<engine::Vector3()> f;
+  return f;
+}
+}  // namespace
+
+engine::Vector3 GetMousePosition() {
+  if (PointerSource()) return PointerSource()();
+  engine::Vector3 screen = engine::Input::mousePosition();
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return screen;
+  engine::Vector3 w = cam->ScreenToWorldPoint(screen);
+  w.z = 0;
+  return w;
+}
+
+void SetPointerWorldSource(std::function<engine::Vector3()> source) { PointerSource() = std::move(source); }
+
 ItemBase::ItemBase() {
   RegisterMethod("ResetDestroying", [this] { ResetDestroying(); });
 }
 
 void ItemBase::SetNext(ItemType value) {
-  PlayCellSound("Sound/sound_create");
+  AudioMgr::GetInstance()->PlaySoundCreate();
   next = value;
 }
 

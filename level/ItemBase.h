@@ -3,6 +3,7 @@
 // which derives from this; the cell (level/Node.h) creates pieces and reads these fields, so
 // they live beside it. What a piece does (look, drag and swap, falling, destruction) is the
 // Item's.
+#include <functional>
 #include <vector>
 
 #include "core/ItemType.h"
@@ -147,5 +148,9 @@ class ItemBase : public engine::Component {
   virtual void ChangeSprite(int itemColor) = 0;
   virtual void Generating() = 0;
 };
+
+// The pointer's world position through the main camera; tests may supply their own source.
+engine::Vector3 GetMousePosition();
+void SetPointerWorldSource(std::function<engine::Vector3()> source);
 
 }  // namespace game

@@ -4,7 +4,9 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "level/BoardBase.h"
-#include "level/Effects.h"
+#include "core/AudioManager.h"
+#include "core/ParticleManager.h"
+#include "core/ResMgr.h"
 #include "level/LevelLoader.h"
 #include "level/Overlays.h"
 #include "level/Tile.h"
@@ -15,7 +17,7 @@ namespace {
 // The overlay's picture becomes the one a template shows (a level-2 layer turning into level 1).
 void TakePictureOf(engine::GameObject* target, const std::string& templatePath) {
   if (!target) return;
-  auto t = LoadCellTemplate(templatePath);
+  auto t = ResMgr::GetInstance()->LoadAssetSync<engine::Template>(templatePath);
   if (!t) return;
   auto* r = target->GetComponentInChildren<engine::SpriteRenderer>(true);
   if (!r) return;
@@ -59,13 +61,13 @@ void Node::JellyExplode() {
   Jelly* jl = jelly.get();
   if (!jl) return;
   if (jl->type == JellyType::Jelly1) {
-    SpawnCellEffect("Effects/hd/effect_destroy_jelly1", WorldPosition(), nullptr, -2);
+    ParticleManager::Instance()->SpawnParticle("Effects/hd/effect_destroy_jelly1", WorldPosition(), nullptr, -2);
     // Destruction lands at the frame's end, so the collection still sees the jelly.
     engine::Destroy(jl->gameObject);
     jelly = nullptr;
     if (board) board->CollectJelly(jl);
   } else if (jl->type == JellyType::Jelly2) {
-    SpawnCellEffect("Effects/hd/effect_destroy_jelly2", WorldPosition(), nullptr, -2);
+    ParticleManager::Instance()->SpawnParticle("Effects/hd/effect_destroy_jelly2", WorldPosition(), nullptr, -2);
     TakePictureOf(jl->gameObject, "Prefabs/JellyBear/jelly1");
     jl->type = JellyType::Jelly1;
   }
@@ -74,7 +76,7 @@ void Node::JellyExplode() {
 void Node::LockExplode() {
   Lock* lk = lockScript.get();
   if (!lk) return;
-  PlayCellSound("Sound/sound_clear_lock");
+  AudioMgr::GetInstance()->PlaySound("Sound/sound_clear_lock");
   const engine::Vector3 at = PositionOfPieceOr(this);
   if (lk->type == LockType::Lock2) {
     CreateOneOffEffect("Effects/hd/effect_destroy_lock2", at, 3);
@@ -94,12 +96,12 @@ void Node::OilExplode() {
   if (!ol) return;
   const engine::Vector3 at = PositionOfPieceOr(this);
   if (ol->type == OilType::Oil2) {
-    PlayCellSound("Sound/sound_clear_oil2");
+    AudioMgr::GetInstance()->PlaySound("Sound/sound_clear_oil2");
     CreateOneOffEffect("Effects/Common/effect_xiaochu_move_oil", at, 3);
     TakePictureOf(ol->gameObject, "Prefabs/Items/Oil1");
     ol->type = OilType::Oil1;
   } else {
-    PlayCellSound("Sound/sound_clear_oil");
+    AudioMgr::GetInstance()->PlaySound("Sound/sound_clear_oil");
     CreateOneOffEffect("Effects/Common/effect_xiaochu_move_oil", at, 3);
     if (board) board->CollectOil(ol);
     engine::Destroy(ol->gameObject);
@@ -111,7 +113,7 @@ void Node::OilExplode() {
 void Node::FootclothSpread() {
   if (!CanStoreItem() || footcloth || lockScript || oil || jelly) return;
   if (ItemBase* p = item.get(); p && (p->IsStone() || p->IsHardStone())) return;
-  auto t = LoadCellTemplate("Prefabs/Items/footcloth");
+  auto t = ResMgr::GetInstance()->LoadAssetSync<engine::Template>("Prefabs/Items/footcloth");
   if (!t) return;
   engine::GameObject* go = engine::Instantiate(t, transform);
   go->transform->SetLocalPosition({0, 0, 0});

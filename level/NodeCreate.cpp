@@ -11,7 +11,8 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "level/BoardBase.h"
-#include "level/Effects.h"
+#include "core/ResMgr.h"
+#include "core/ResourceManager.h"
 #include "level/LevelLoader.h"
 #include "level/Node.h"
 
@@ -49,7 +50,7 @@ const char* CakePartPath(int part) {
 }
 
 engine::GameObject* FromTemplate(const std::string& path) {
-  auto t = LoadCellTemplate(path);
+  auto t = ResMgr::GetInstance()->LoadAssetSync<engine::Template>(path);
   if (!t) return nullptr;
   return engine::Instantiate(t);
 }
@@ -177,14 +178,14 @@ ItemBase* Node::InstantiateItem(ItemType kind) {
   } else if (kind == ItemType::StoneOil) {
     go = FromTemplate("Prefabs/Items/stone_oil");
   } else if (kind == ItemType::HardStone) {
-    go = CreateCellSprite("Sprites/hardstone" + std::to_string(data.layerNumber), nullptr, 0);
+    go = ResourceManager::CreateSprite("Sprites/hardstone" + std::to_string(data.layerNumber), nullptr, 0);
   } else if (IsMoveStaticStoneType(kind)) {
     go = FromTemplate("Prefabs/Items/move_static_stone" + std::to_string(k - 35));
   } else if (IsCoconutType(kind)) {
     go = FromTemplate("Prefabs/Items/move_stone" + std::to_string(k - 40));
   } else if (kind == ItemType::Chocolate) {
     const int layers = item ? item->layerNumber : data.layerNumber;
-    go = CreateCellSprite("Textures/symbol/chocolate" + std::to_string(layers), nullptr, 0);
+    go = ResourceManager::CreateSprite("Textures/symbol/chocolate" + std::to_string(layers), nullptr, 0);
   } else if (kind == ItemType::Chocolate1Layer) {
     go = FromTemplate("Textures/sumbol/chocolate1");
   } else if (kind == ItemType::Chocolate2Layer) {
@@ -211,12 +212,12 @@ ItemBase* Node::InstantiateItem(ItemType kind) {
     go = FromTemplate("Prefabs/Items/timer_bomb" + std::to_string(color - 1));
   } else if (kind == ItemType::Factory) {
     color = data.color + 1;
-    go = CreateCellSprite("Sprites/basket_frame", nullptr, 0);
-    CreateCellSprite("Sprites/basket" + std::to_string(data.color) + "_3", go->transform, 4);
+    go = ResourceManager::CreateSprite("Sprites/basket_frame", nullptr, 0);
+    ResourceManager::CreateSprite("Sprites/basket" + std::to_string(data.color) + "_3", go->transform, 4);
   } else if (kind == ItemType::Cake) {
     const char* part = CakePartPath(data.cakePart);
     if (!part) return nullptr;
-    go = CreateCellSprite(std::string(part) + "3", nullptr, 0);
+    go = ResourceManager::CreateSprite(std::string(part) + "3", nullptr, 0);
   } else if (kind == ItemType::FireflyBox) {
     go = FromTemplate("Prefabs/Items/symbol_firfly_box");
     if (go) {
@@ -232,7 +233,7 @@ ItemBase* Node::InstantiateItem(ItemType kind) {
 
   if (kind == ItemType::Timebomb) {
     p->timebombNumber = timer.countdown;
-    engine::GameObject* num = CreateCellSprite("Textures/symbol/num" + std::to_string(timer.shown), nullptr, 0);
+    engine::GameObject* num = ResourceManager::CreateSprite("Textures/symbol/num" + std::to_string(timer.shown), nullptr, 0);
     auto* from = num->GetComponent<engine::SpriteRenderer>();
     if (engine::Transform* slot = go->transform->Find("timer_bomb/bomb_timer_frame/num"))
       if (auto* to = slot->gameObject->GetComponent<engine::SpriteRenderer>()) to->sprite = from->sprite;
@@ -260,7 +261,7 @@ ItemBase* Node::InstantiateItem(ItemType kind, int color, int layers) {
     path = *prefix;
   }
   path += std::to_string(layers);
-  engine::GameObject* go = CreateCellSprite(path, transform, 3);
+  engine::GameObject* go = ResourceManager::CreateSprite(path, transform, 3);
   go->transform->SetLocalPosition({0, 0, 0});
   ItemBase* p = MakeItemComponent(go);
   if (!p) {

@@ -4,7 +4,7 @@
 
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
-#include "level/Effects.h"
+#include "core/ResMgr.h"
 #include "level/Node.h"
 
 namespace game {
@@ -61,7 +61,7 @@ void Tile::SetBoard() {
 }
 
 void Tile::InstantiateBoardBar(const char* name, engine::Vector3 offset) {
-  auto t = LoadCellTemplate(std::string("Prefabs/PlayScene/TileLayer/") + name);
+  auto t = ResMgr::GetInstance()->LoadAssetSync<engine::Template>(std::string("Prefabs/PlayScene/TileLayer/") + name);
   if (!t) return;
   engine::GameObject* go = engine::Instantiate(t, transform);
   go->name = name;

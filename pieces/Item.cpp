@@ -10,8 +10,10 @@
 #include "level/BoardBase.h"
 #include "level/Node.h"
 #include "level/Overlays.h"
+#include "core/AudioManager.h"
+#include "core/ParticleManager.h"
+#include "core/SpineManager.h"
 #include "pieces/PieceHelpers.h"
-#include "pieces/PieceServices.h"
 
 namespace game {
 
@@ -189,10 +191,12 @@ bool Item::CellHasOil() const {
 // ---------------------------------------------------------------- look
 
 void Item::SetSpineSprite() {
-  if (goSpineSprite) RecircleSpineSymbol(goSpineSprite.get());
+  if (goSpineSprite)
+    if (auto* pooled = goSpineSprite->GetComponent<SpinePoolObject>()) pooled->Recircle();
   goSpineSprite.reset();
-  GameObject* s = GetSpineSymbol(kSpineSymbol, Configure::GetSpineSymbolSkinName(type), "normal");
+  GameObject* s = SpriteSpineManager::Instance()->GetSpine(kSpineSymbol, Configure::GetSpineSymbolSkinName(type), "normal");
   if (!s) return;
+  if (auto* pooled = s->GetComponent<SpinePoolObject>()) pooled->SetAnimation();
   s->transform->SetParent(transform, false);
   s->transform->SetLocalPosition({0, 0, 0});
   if (auto* sa = SkeletonOf(s))

@@ -7,8 +7,10 @@
 #include "level/BoardBase.h"
 #include "level/Node.h"
 #include "pieces/Item.h"
+#include "core/AudioManager.h"
+#include "core/ParticleManager.h"
+#include "core/SpineManager.h"
 #include "pieces/PieceHelpers.h"
-#include "pieces/PieceServices.h"
 
 namespace game {
 
@@ -141,14 +143,14 @@ void Item::DestroyByCombine(engine::Vector3 combinePos, bool forced) {
   float flight = destroyTime + 0.1f;
   if (next != ItemType::None) {
     // The piece that becomes the special one arrives first.
-    SpawnParticle("Effects/Common/effect_collect", transform->position(), -1);
+    ParticleManager::Instance()->SpawnParticle("Effects/Common/effect_collect", transform->position(), nullptr, -1);
     flight = destroyTime - 0.1f;
   }
   OnHit();
   if (!Destroyable() && !forced) return;
 
   // The grouped flight plays the lock's sound itself before the lock plays its own.
-  if (CellHasLock()) PlaySound("Sound/sound_clear_lock");
+  if (CellHasLock()) AudioMgr::GetInstance()->PlaySound("Sound/sound_clear_lock");
   if (OverlayTakesHit()) return;
 
   BoardBase* b = Board();

@@ -17,8 +17,10 @@
 #include "level/Node.h"
 #include "level/Overlays.h"
 #include "pieces/Item.h"
+#include "core/AudioManager.h"
+#include "core/ParticleManager.h"
+#include "core/SpineManager.h"
 #include "pieces/PieceHelpers.h"
-#include "pieces/PieceServices.h"
 
 namespace game {
 
@@ -179,7 +181,7 @@ void Item::Destroy(bool forced, bool destroyNeighbour) {
   if (OverlayTakesHit()) return;
 
   if (IsFruit() && !IsBreaker())
-    SpawnParticle("Effects/hd/effect_destroy_f" + std::to_string(color - 1), transform->position(), -2);
+    ParticleManager::Instance()->SpawnParticle("Effects/hd/effect_destroy_f" + std::to_string(color - 1), transform->position(), nullptr, -2);
   if (IsCollectable() && node) node->Blur();
   if (b) AddOnce(b->listDestroyingItem, this);
   StartShrink();
@@ -195,8 +197,8 @@ void Item::StartShrink() {
 void Item::OnStartDestroy() {
   BoardBase* b = Board();
   Node* cell = node.get();
-  if (IsColOrRowBreaker()) PlaySound("Sound/sound_tool_line");
-  else if (IsBombBreaker()) PlaySound("Sound/sound_tool_bomb1");
+  if (IsColOrRowBreaker()) AudioMgr::GetInstance()->PlaySound("Sound/sound_tool_line");
+  else if (IsBombBreaker()) AudioMgr::GetInstance()->PlaySound("Sound/sound_tool_bomb1");
   if (cell) cell->JellyExplode();
 
   if (b) {
@@ -224,7 +226,7 @@ void Item::OnStartDestroy() {
         b->SetFlyingItem(b->FlyingItem() + 1);
         b->DestroyButterfly(this);
       }
-      else if (IsCookie()) PlaySound("Sound/sound_combo0");
+      else if (IsCookie()) AudioMgr::GetInstance()->PlaySound("Sound/sound_combo0");
       break;
   }
 
@@ -232,29 +234,29 @@ void Item::OnStartDestroy() {
   const int k = ToInt(type);
   const Vector3 at = transform->position();
   if (type == ItemType::Stone1Layer) {
-    PlaySound("Sound/sound_clear_stone");
-    SpawnParticle("Effects/hd/effect_xiaochu_stone1", at, -2);
+    AudioMgr::GetInstance()->PlaySound("Sound/sound_clear_stone");
+    ParticleManager::Instance()->SpawnParticle("Effects/hd/effect_xiaochu_stone1", at, nullptr, -2);
     LetGo(cell, this);
     SetNextByHide();
   } else if (k >= 30 && k <= 33) {
-    PlaySound("Sound/sound_clear_stone");
-    SpawnOneOffEffect("Effects/hd/effect_xiaochu_stone" + std::to_string(k - 28), at);
+    AudioMgr::GetInstance()->PlaySound("Sound/sound_clear_stone");
+    CreateOneOffEffect("Effects/hd/effect_xiaochu_stone" + std::to_string(k - 28), at);
     if (cell) cell->GenerateItem(StoneOf(k - 29));
   } else if (type == ItemType::StoneOil) {
-    PlaySound("Sound/sound_clear_stone");
-    SpawnOneOffEffect("Effects/hd/effect_xiaochu_stone_oil", at);
+    AudioMgr::GetInstance()->PlaySound("Sound/sound_clear_stone");
+    CreateOneOffEffect("Effects/hd/effect_xiaochu_stone_oil", at);
     LetGo(cell, this);
   } else if (IsMoveStaticStone()) {
     if (type == ItemType::MoveStaticStone1) LetGo(cell, this);
     else if (cell) cell->GenerateItem(static_cast<ItemType>(k - 1));
   } else if (IsCoconut()) {
-    PlaySound("Sound/sound_clear_move_stone");
-    SpawnOneOffEffect(std::string("Effects/hd/effect_xiaochu_move_stone") + (k == 41 ? "1" : "2"), at);
+    AudioMgr::GetInstance()->PlaySound("Sound/sound_clear_move_stone");
+    CreateOneOffEffect(std::string("Effects/hd/effect_xiaochu_move_stone") + (k == 41 ? "1" : "2"), at);
     if (k == 41) LetGo(cell, this);
     else if (cell) cell->GenerateItem(static_cast<ItemType>(k - 1));
   } else if (IsEgg()) {
-    PlaySound("Sound/sound_clear_egg");
-    SpawnParticle("Effects/Common/effect_egg_f" + std::to_string(color - 1), at, -1);
+    AudioMgr::GetInstance()->PlaySound("Sound/sound_clear_egg");
+    ParticleManager::Instance()->SpawnParticle("Effects/Common/effect_egg_f" + std::to_string(color - 1), at, nullptr, -1);
     ItemType hatch = next != ItemType::None
                          ? next
                          : Configure::cookieTypeList[engine::Random::Range(0, static_cast<int>(Configure::cookieTypeList.size()))];
@@ -262,7 +264,7 @@ void Item::OnStartDestroy() {
       if (ItemBase* chick = cell->GenerateItem(hatch)) chick->showSpawnAnim = true;
   } else if (type == ItemType::HardStone) {
     // The count drops on the piece itself, so goal collection sees the last layer go.
-    SpawnOneOffEffect("FX/FXExplosionHardStone" + std::to_string(layerNumber), at);
+    CreateOneOffEffect("FX/FXExplosionHardStone" + std::to_string(layerNumber), at);
     const int left = --layerNumber;
     if (left > 0 && cell) {
       cell->InstantiateItem(ItemType::HardStone, color, left);
@@ -270,18 +272,18 @@ void Item::OnStartDestroy() {
       LetGo(cell, this);
     }
   } else if (type == ItemType::Chocolate) {
-    SpawnOneOffEffect("Effects/Common/effect_xiaochu_chocolate", at);
+    CreateOneOffEffect("Effects/Common/effect_xiaochu_chocolate", at);
     if (layerNumber >= 2) {
-      PlaySound("Sound/sound_clear_chocolate2");
+      AudioMgr::GetInstance()->PlaySound("Sound/sound_clear_chocolate2");
       // The outer layer keeps its count: goals count a chocolate once, when its last layer goes.
       if (cell) cell->InstantiateItem(ItemType::Chocolate, color, 1);
     } else {
-      PlaySound("Sound/sound_clear_chocolate");
+      AudioMgr::GetInstance()->PlaySound("Sound/sound_clear_chocolate");
       LetGo(cell, this);
       SetNextByHide();
     }
   } else if (IsCake()) {
-    SpawnOneOffEffect("FX/FXExplosionCake" + std::to_string(layerNumber), at);
+    CreateOneOffEffect("FX/FXExplosionCake" + std::to_string(layerNumber), at);
     if (layerNumber > 1) {
       // The count drops on the piece itself too, as for the hard stone.
       const int left = --layerNumber;
@@ -319,7 +321,8 @@ void Item::OnCompleteDestroy() {
   }
   // The piece goes whatever cleared its mark meanwhile: left behind at scale 0 it would keep
   // the board waiting for ever.
-  if (goSpineSprite) RecircleSpineSymbol(goSpineSprite.get());
+  if (goSpineSprite)
+    if (auto* pooled = goSpineSprite->GetComponent<SpinePoolObject>()) pooled->Recircle();
   if (b) {
     RemoveFrom(b->listDestroyingItem, this);
     RemoveFrom(b->DroppingItemList, this);
@@ -332,7 +335,7 @@ void Item::OnHit() {
     // One firefly per hit; the box goes with its last one.
     if (layerNumber > 0) {
       --layerNumber;
-      PlaySound("Sound/sound_item_firefly");
+      AudioMgr::GetInstance()->PlaySound("Sound/sound_item_firefly");
       if (BoardBase* b = Board()) b->CollectItem(this);
       if (layerNumber == 0) Destroy(true, true);
     }
@@ -373,7 +376,7 @@ void Item::SetNextByHide() {
 }
 
 void Item::TimebombBomb() {
-  SpawnParticle("Effects/Common/effect_shijianboom", transform->position(), -1);
+  ParticleManager::Instance()->SpawnParticle("Effects/Common/effect_shijianboom", transform->position(), nullptr, -1);
   if (Node* cell = node.get()) {
     if (cell->oil) engine::Destroy(cell->oil->gameObject);
     if (cell->lockScript) engine::Destroy(cell->lockScript->gameObject);
@@ -385,7 +388,8 @@ void Item::TimebombBomb() {
     RemoveFrom(b->listDestroyingItem, this);
     RemoveFrom(b->DroppingItemList, this);
   }
-  if (goSpineSprite) RecircleSpineSymbol(goSpineSprite.get());
+  if (goSpineSprite)
+    if (auto* pooled = goSpineSprite->GetComponent<SpinePoolObject>()) pooled->Recircle();
   engine::Destroy(gameObject);
 }
 
@@ -432,7 +436,7 @@ bool Item::OverlayTakesHit() {
 }
 
 void Item::MovableOilExplode() {
-  SpawnOneOffEffect("Effects/Common/effect_xiaochu_move_oil", transform->position());
+  CreateOneOffEffect("Effects/Common/effect_xiaochu_move_oil", transform->position());
   if (MovableOil* oil = movableOil.get()) {
     if (oil->layerNumber <= 1) {
       engine::Destroy(oil->gameObject);
@@ -459,7 +463,7 @@ void Item::RowDestroy(int row, int column) {
   if (!node) return;
   if (row < 0) row = node->i;
   if (column < 0) column = node->j;
-  SpawnParticle("Effects/Common/effect_hengxiao_jianhua1", transform->position(), -2);
+  ParticleManager::Instance()->SpawnParticle("Effects/Common/effect_hengxiao_jianhua1", transform->position(), nullptr, -2);
   SweepLine(true, row, column);
 }
 
@@ -467,7 +471,7 @@ void Item::ColumnDestroy(int column, int row) {
   if (!node) return;
   if (column < 0) column = node->j;
   if (row < 0) row = node->i;
-  SpawnParticle("Effects/Common/effect_shuxiao_jianhua1", transform->position(), -2);
+  ParticleManager::Instance()->SpawnParticle("Effects/Common/effect_shuxiao_jianhua1", transform->position(), nullptr, -2);
   SweepLine(false, column, row);
 }
 
@@ -496,7 +500,7 @@ void Item::BombDestory() { SweepBomb(); }
 void Item::SweepBomb() {
   BoardBase* b = Board();
   if (!b || !node) return;
-  SpawnParticle("Effects/Common/effect_bomb_explode_new", transform->position(), -2);
+  ParticleManager::Instance()->SpawnParticle("Effects/Common/effect_bomb_explode_new", transform->position(), nullptr, -2);
   b->StartCoroutine(BombSweep(b, node.get(), this, bombRange));
 }
 

@@ -11,8 +11,10 @@
 #include "level/Node.h"
 #include "level/Overlays.h"
 #include "pieces/Item.h"
+#include "core/AudioManager.h"
+#include "core/ParticleManager.h"
+#include "core/SpineManager.h"
 #include "pieces/PieceHelpers.h"
-#include "pieces/PieceServices.h"
 
 namespace game {
 
@@ -203,7 +205,7 @@ void Item::OnCompleteSwap() {
   }
 
   // No line and nothing special: both go back and the move is not spent.
-  PlaySoundNoSwap();
+  AudioMgr::GetInstance()->PlaySoundNoSwap();
   if (m_Animator) m_Animator->StopPlayback();
   if (partner->m_Animator) partner->m_Animator->StopPlayback();
   Node* backTo = partner->node.get();  // this piece's old cell

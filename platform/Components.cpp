@@ -1,7 +1,10 @@
 #include "platform/Components.h"
 
+#include "engine/Scene.h"
+#include "platform/AndroidSDKManager.h"
+
 namespace game {
 
-void RegisterPlatformComponents() {}
+void RegisterPlatformComponents() { engine::ComponentRegistry::Register<AndroidSDKManager>("AndroidSDKManager"); }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Animator.h"
-#include "level/Effects.h"
+#include "core/ResMgr.h"
 #include "support/CellFixture.h"
 
 using namespace celltest;
@@ -11,7 +11,7 @@ namespace {
 
 struct CellTemplatesTest : CellTest {
   engine::GameObject* Make(const std::string& path) {
-    auto t = LoadCellTemplate(path);
+    auto t = game::ResMgr::GetInstance()->LoadAssetSync<engine::Template>(path);
     EXPECT_TRUE(t) << path;
     return t ? engine::Instantiate(t) : nullptr;
   }

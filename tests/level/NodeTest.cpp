@@ -4,7 +4,7 @@
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "level/Effects.h"
+#include "core/ResMgr.h"
 #include "support/CellFixture.h"
 
 using namespace celltest;
@@ -225,7 +225,7 @@ TEST_F(FootclothTest, AGoalAtZeroStaysAtZeroAndALevelWithoutOneCountsNothing) {
 
 TEST_F(NodeLayerTest, BlurWakesTheHighlightAndCrossFadesToBlur) {
   MakeBoard({"_."});
-  auto t = LoadCellTemplate("Prefabs/PlayScene/NodeBlurMask");
+  auto t = game::ResMgr::GetInstance()->LoadAssetSync<engine::Template>("Prefabs/PlayScene/NodeBlurMask");
   ASSERT_TRUE(t);
   for (int j = 0; j < 2; ++j) At(0, j)->goBlur = engine::Instantiate(t, At(0, j)->transform);
   engine::GameObject* blur = At(0, 0)->goBlur.get();

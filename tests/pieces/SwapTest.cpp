@@ -1,5 +1,5 @@
 // Drag, swap and click.
-#include "level/Effects.h"
+#include "level/ItemBase.h"
 #include "support/PieceBoard.h"
 
 namespace game::test {

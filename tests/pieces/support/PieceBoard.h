@@ -20,7 +20,7 @@
 #include "level/Overlays.h"
 #include "level/Tile.h"
 #include "pieces/Item.h"
-#include "pieces/PieceServices.h"
+#include "level/ItemBase.h"
 
 namespace game::test {
 
