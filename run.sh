@@ -28,7 +28,7 @@ case "$cmd" in
   play)
     install_missing
     cmake --preset release >/dev/null
-    cmake --build --preset release -j "$jobs" --target match3
+    cmake --build --preset release -j "$jobs" --target match3 match3-sim
     exec ./build/release/app/match3 "$@"
     ;;
   test)

@@ -1,8 +1,11 @@
 // The desktop game. It opens a window when a display is there and runs headless otherwise.
-//   match3 [--data-dir DIR] [--assets DIR] [--level N | --scene NAME] [--screenshot FILE] [--frames N]
+//   match3 [--data-dir DIR] [--assets DIR] [--level N | --scene NAME] [--seed N] [--verbose]
+//          [--screenshot FILE] [--frames N]
 // By default it opens the play scene on level 1; --level N on level N (the level read as the
 // level start popup reads it, the player record from the data folder). --scene opens a scene
 // by name instead ("Demo" for the engine's demo scene, one built by code, or "Scenes/NAME.json").
+#include <chrono>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,6 +14,8 @@
 #include "board/PlayHarness.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "ui/Components.h"
 #if MATCH3_HAS_SDL
@@ -21,9 +26,15 @@ namespace {
 // How long the headless fallback runs the scene before it stops.
 constexpr float kHeadlessSeconds = 3;
 
+constexpr const char* kUsage =
+    "usage: match3 [--data-dir DIR] [--assets DIR] [--level N | --scene NAME] [--seed N] [--verbose]\n"
+    "              [--screenshot FILE --frames N]\n";
+
 std::string g_scene;
 int g_level = 0;
 bool g_openFailed = false;
+std::optional<uint64_t> g_seed;
+bool g_verbose = false;
 
 void BuildFirstScene() {
   // Until the map and the start popup exist, the game opens straight on a level.
@@ -55,12 +66,21 @@ int Exit(int code) {
   return code;
 }
 
-// Reads and removes --scene NAME and --level N; false, with the reason, on a bad value.
+int Usage(const std::string& error) {
+  std::fprintf(stderr, "match3: %s\n%s", error.c_str(), kUsage);
+  return 2;
+}
+
+// Reads and removes the game's own options; false, with the reason, on a bad value.
 bool ParseOptions(int& argc, char** argv, std::string& error) {
   int out = 1;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--scene" || a == "--level") {
+    if (a == "--verbose") {
+      g_verbose = true;
+      continue;
+    }
+    if (a == "--scene" || a == "--level" || a == "--seed") {
       if (i + 1 >= argc) {
         error = a + " needs a value";
         return false;
@@ -68,6 +88,15 @@ bool ParseOptions(int& argc, char** argv, std::string& error) {
       std::string v = argv[++i];
       if (a == "--scene") {
         g_scene = v;
+      } else if (a == "--seed") {
+        char* end = nullptr;
+        errno = 0;
+        unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+        if (v.empty() || v[0] == '-' || *end != '\0' || errno != 0) {
+          error = "--seed needs a whole number of 0 or more, not \"" + v + "\"";
+          return false;
+        }
+        g_seed = n;
       } else {
         char* end = nullptr;
         long n = std::strtol(v.c_str(), &end, 10);
@@ -84,33 +113,63 @@ bool ParseOptions(int& argc, char** argv, std::string& error) {
   argc = out;
   return true;
 }
+
+bool SceneExists(const std::string& name) {
+  return name == game::demo::kSceneName || engine::SceneManager::SceneExists(name);
+}
+
+// A different deal at every launch unless a seed is given; --verbose names it for a replay.
+void SeedRandom() {
+  const uint64_t seed = g_seed ? *g_seed
+                               : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  engine::Random::InitState(seed);
+  engine::Log::Info("random seed " + std::to_string(seed) + " (replay with --seed " + std::to_string(seed) + ")");
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-  engine::Application::ParseCommandLine(argc, argv);
-  game::RegisterGameComponents();
   std::string error;
-  if (!ParseOptions(argc, argv, error)) {
-    std::fprintf(stderr, "match3: %s\n", error.c_str());
-    return 2;
-  }
+  if (!engine::Application::ParseCommandLine(argc, argv, error)) return Usage(error);
+  if (!ParseOptions(argc, argv, error)) return Usage(error);
+  game::RegisterGameComponents();
+  engine::Log::SetEchoLevel(g_verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
   bool screenshotAsked = false;
 #if MATCH3_HAS_SDL
   engine::sdl::WindowOptions options;
-  if (!engine::sdl::ParseWindowOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "match3: %s\n", error.c_str());
-    return 2;
-  }
+  if (!engine::sdl::ParseWindowOptions(argc, argv, options, error)) return Usage(error);
   screenshotAsked = !options.screenshotFile.empty();
+#else
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--screenshot" || std::string(argv[i]) == "--frames") {
+      screenshotAsked = screenshotAsked || std::string(argv[i]) == "--screenshot";
+      for (int k = i; k + 2 <= argc; ++k) argv[k] = argv[k + 2];
+      argc -= 2;
+      --i;
+    }
+#endif
+  // Whatever is left is not an option of the game.
+  if (argc > 1) return Usage(std::string(argv[1]).rfind("--", 0) == 0 ? "unknown option " + std::string(argv[1])
+                                                                        : "unexpected argument \"" + std::string(argv[1]) + "\"");
+  if (!engine::Application::CheckAssetFolder(error)) {
+    std::fprintf(stderr, "match3: %s\n", error.c_str());
+    return 1;
+  }
+  if (!g_scene.empty() && !SceneExists(g_scene)) {
+    std::fprintf(stderr, "match3: there is no scene named \"%s\"\n", g_scene.c_str());
+    return 1;
+  }
+  if (!engine::Application::LockDataFolder(error)) {
+    std::fprintf(stderr, "match3: %s\n", error.c_str());
+    return 1;
+  }
+  SeedRandom();
+#if MATCH3_HAS_SDL
   options.iconFile = engine::Application::assetPath() + "/Textures/symbol/same.png";
   switch (engine::sdl::RunWindowed(options, BuildFirstScene)) {
     case engine::sdl::RunResult::Finished: return Exit(g_openFailed ? 1 : 0);
     case engine::sdl::RunResult::Failed: return Exit(1);
     case engine::sdl::RunResult::NoDisplay: break;
   }
-#else
-  for (int i = 1; i < argc; ++i)
-    if (std::string(argv[i]) == "--screenshot") screenshotAsked = true;
 #endif
   if (screenshotAsked) {
     std::fprintf(stderr, "match3: no display to draw a screenshot with\n");

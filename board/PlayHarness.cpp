@@ -171,9 +171,25 @@ bool PlayHarness::Idle() const {
          !b->inMagicCharging && !b->inBigCross && !b->inLevelStart;
 }
 
+bool PlayHarness::Ended() const {
+  Board* b = board();
+  return b && (b->state == GameState::GameWin || b->state == GameState::GameFailed);
+}
+
+std::string PlayHarness::StateName() const {
+  Board* b = board();
+  return b ? GameStateName(static_cast<int>(b->state)) : "none";
+}
+
 std::optional<float> PlayHarness::Settle(float maxSeconds) {
   const double start = engine::Time::timeAsDouble;
-  if (!Engine::AdvanceUntil([this] { return Idle(); }, maxSeconds)) return std::nullopt;
+  // Out of moves or with every goal met, the board is quiet only until its next win-or-failure
+  // check: that is not waiting for a swap.
+  auto settled = [this] {
+    Board* b = board();
+    return Ended() || (Idle() && !(b && (b->moveLeft <= 0 || b->IsLevelComplete())));
+  };
+  if (!Engine::AdvanceUntil(settled, maxSeconds)) return std::nullopt;
   return static_cast<float>(engine::Time::timeAsDouble - start);
 }
 

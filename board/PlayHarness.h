@@ -47,9 +47,13 @@ class PlayHarness {
   bool Click(const std::string& path);
   // Advances game time at 60 frames a second.
   void Wait(float seconds);
-  // Advances until the board is idle, at most maxSeconds; the seconds it took, or none.
+  // Advances until the board is idle or the level has ended, at most maxSeconds; the seconds
+  // it took, or none.
   std::optional<float> Settle(float maxSeconds = 30);
   bool Idle() const;
+  // The level is won or failed: it will not wait for a swap again.
+  bool Ended() const;
+  std::string StateName() const;
 
   nlohmann::ordered_json BoardJson() const;
   nlohmann::ordered_json StateJson() const;

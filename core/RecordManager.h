@@ -69,6 +69,9 @@ class RecordManager {
   // coalesced, the write waits for FlushPendingWrite (once a frame).
   bool SaveData();
   void SetCoalesceWrites(bool on) { coalesceWrites_ = on; }
+  // False when this run plays without the save file although it is switched on (its key was
+  // refused, it could not be read): nothing is written over it.
+  bool saveFileInUse() const { return useLocalSaveFile && !saveFileRefused_; }
   bool writePending() const { return writeRequested_ || writeFailed_; }
   // Writes a record left waiting by SaveData or by a failed write; true when nothing is left.
   bool FlushPendingWrite();

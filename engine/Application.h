@@ -17,7 +17,15 @@ class Application {
   static std::string assetPath();
   static void SetAssetPath(const std::string& path);
   // Reads and removes the engine's own flags (--data-dir DIR, --assets DIR) from argv.
-  static void ParseCommandLine(int& argc, char** argv);
+  // False, with the reason, when one of them has no value.
+  static bool ParseCommandLine(int& argc, char** argv, std::string& error);
+  // False, with the true cause, when the asset folder is missing or not a folder.
+  static bool CheckAssetFolder(std::string& error);
+  // Makes sure the data folder exists and is writable, and holds a lock on it for the rest of
+  // the run, so that a second copy of the game on the same folder cannot write beside this
+  // one. False, with the cause, when the folder cannot be used or another copy holds it.
+  static bool LockDataFolder(std::string& error);
+  static void UnlockDataFolder();
 
   static RuntimePlatform platform();
   static void SetPlatform(RuntimePlatform p);

@@ -14,6 +14,8 @@ enum class WriteStep { Open, Write, Flush, Rename, SyncFolder };
 class FileSystem {
  public:
   static std::optional<std::string> ReadFile(const std::string& path);
+  // The same, with the cause of a failure ("is a folder", "Permission denied") in `error`.
+  static std::optional<std::string> ReadFile(const std::string& path, std::string& error);
   // False (and a log line) when any step failed; the old file is then untouched and the
   // temporary file removed.
   static bool WriteFileAtomic(const std::string& path, std::string_view data);

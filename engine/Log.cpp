@@ -6,6 +6,7 @@ namespace engine {
 namespace {
 struct LogState {
   bool enabled = true;
+  LogLevel echo = LogLevel::Warning;
   std::vector<LogLine> lines;
   std::function<void(const LogLine&)> sink;
 };
@@ -23,7 +24,7 @@ void Log::Error(std::string_view t) { Write(LogLevel::Error, t); }
 void Log::Write(LogLevel level, std::string_view text) {
   auto& s = S();
   LogLine line{level, std::string(text)};
-  if (s.enabled) {
+  if (s.enabled && level >= s.echo) {
     static const char* tags[] = {"", "warning: ", "error: "};
     std::fprintf(stderr, "%s%s\n", tags[static_cast<int>(level)], line.text.c_str());
   }
@@ -34,6 +35,8 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 void Log::SetEnabled(bool on) { S().enabled = on; }
 bool Log::Enabled() { return S().enabled; }
+void Log::SetEchoLevel(LogLevel lowest) { S().echo = lowest; }
+LogLevel Log::EchoLevel() { return S().echo; }
 std::vector<LogLine> Log::Take() {
   std::vector<LogLine> out;
   out.swap(S().lines);

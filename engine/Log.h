@@ -1,6 +1,7 @@
 #pragma once
-// The game's log. Lines always reach the capture (tests read it); standard error only
-// while the log is switched on.
+// The game's log. Lines always reach the capture (tests and the runner's `log` read it);
+// standard error gets those at or above the echo level (warnings by default, everything when
+// verbose) while the log is switched on.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ class Log {
   // The device build switches the log off; captures keep working.
   static void SetEnabled(bool on);
   static bool Enabled();
+  // The lowest level written to standard error: Warning by default, Info for --verbose.
+  static void SetEchoLevel(LogLevel lowest);
+  static LogLevel EchoLevel();
 
   // Every line written since the last Take (or since start-up), oldest first.
   static std::vector<LogLine> Take();

@@ -174,6 +174,9 @@ bool SceneManager::loadPending() { return SS().pending; }
 void SceneManager::RegisterScene(const std::string& name, std::function<void()> build) {
   SS().builders[name] = std::move(build);
 }
+bool SceneManager::SceneExists(const std::string& name) {
+  return SS().builders.count(name) > 0 || Resources::Exists(typeid(Template), "Scenes/" + name);
+}
 int SceneManager::AddSceneLoadedListener(std::function<void(const std::string&)> fn) {
   int id = SS().nextListener++;
   SS().listeners[id] = std::move(fn);

@@ -54,6 +54,8 @@ class SceneManager {
   static bool loadPending();
   // Scenes built by code (tests, the demo) instead of a file.
   static void RegisterScene(const std::string& name, std::function<void()> build);
+  // True for a scene built by code or by "Scenes/NAME".
+  static bool SceneExists(const std::string& name);
   // Called after every scene load, after the new objects' Awake and before their first frame.
   static int AddSceneLoadedListener(std::function<void(const std::string&)> fn);
   static void RemoveSceneLoadedListener(int id);

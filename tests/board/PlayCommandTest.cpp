@@ -80,9 +80,35 @@ TEST(PlayCommand, BusyWhenTheBoardDoesNotSettleInTime) {
   EXPECT_EQ(r.lines[0], "busy") << "the level start takes 2.2 s";
 }
 
+// A finished level never waits for a swap again: settle says how it ended instead of
+// running its whole time and saying busy.
+TEST(PlayCommand, SettleSaysHowTheLevelEnded) {
+  const std::string three = engine::FileSystem::ReadFile(Level("three")).value_or("");
+  struct Case {
+    const char* moves;
+    const char* goal;
+    const char* says;
+  };
+  // The swap collects three pieces of colour 1.
+  for (const Case& c : {Case{"1", "5", "ended GameFailed"}, Case{"20", "3", "ended GameWin"}}) {
+    SCOPED_TRACE(c.says);
+    std::string text = three;
+    text.replace(text.find("[moves_total]20"), 15, std::string("[moves_total]") + c.moves);
+    text.replace(text.find("[target_s0]5"), 12, std::string("[target_s0]") + c.goal);
+    testsupport::TempDir dir;
+    engine::FileSystem::WriteFileAtomic(dir.file("level"), text);
+    SimRun r = Play("901 --file " + dir.file("level"), "settle\nswap 2 2 down\nsettle 600\nsettle\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 3u);
+    EXPECT_EQ(r.lines[1], c.says);
+    EXPECT_EQ(r.lines[2], c.says) << "and stays ended";
+  }
+}
+
 TEST(PlayCommand, BadCommandsEndTheRunWithStatus2) {
+  // No wait or settle longer than an hour of game time.
   const char* scripts[] = {"jump\n", "swap 1 1 sideways\n", "swap 1 x up\n", "tap 1\n", "wait\n", "wait -1\n",
-                           "settle soon\n", "key f\n", "board now\n", "click\n"};
+                           "wait 3601\n", "settle 3600.5\n", "settle soon\n", "key f\n", "board now\n", "click\n"};
   for (const char* s : scripts) {
     SimRun r = Play("901 --file " + Level("three"), std::string("state\n") + s + "state\n");
     EXPECT_EQ(r.status, 2) << s;

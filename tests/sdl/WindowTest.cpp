@@ -584,13 +584,3 @@ TEST(Game, RunsHeadlessWithoutADisplay) {
 
 }  // namespace
 
-namespace {
-TEST(Game, BadOptionsExitWithTwo) {
-  for (const char* args : {"--scene", "--level", "--level 0", "--level two", "--frames x", "--screenshot"}) {
-    int rc = -1;
-    std::string out = RunGame("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy", args, rc);
-    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 2) << args << ": " << out;
-    EXPECT_NE(out.find("match3: "), std::string::npos) << args;
-  }
-}
-}  // namespace

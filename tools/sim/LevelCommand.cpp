@@ -119,43 +119,41 @@ json LevelJson(const LevelLoader& l) {
   return o;
 }
 
+constexpr const char* kUsage = "level <number> [--file PATH] [--assets DIR] [--test-screens]";
+
 int Run(const sim::Args& argsIn) {
   sim::Args args = argsIn;
   const bool testScreens = sim::TakeFlag(args, "--test-screens");
   std::string file;
-  bool hasFile = false;
-  for (auto& a : args)
-    if (a == "--file") hasFile = true;
-  if (hasFile && !sim::TakeOption(args, "--file", file)) return sim::UsageError("--file takes a path");
-  if (args.size() != 1) return sim::UsageError("usage: level <number> [--file PATH] [--assets DIR] [--test-screens]");
-  long long number = 0;
-  if (!sim::ParseInt(args[0], number) || number < INT32_MIN || number > INT32_MAX)
-    return sim::UsageError("level takes a whole number");
-  const int level = static_cast<int>(number);
+  const bool hasFile = sim::HasFlag(args, "--file");
+  if (hasFile && !sim::TakeOption(args, "--file", file)) return sim::UsageError("--file takes a path", kUsage);
+  int level = 0;
+  if (int rc = sim::TakeLevelNumber(args, kUsage, level); rc >= 0) return rc;
 
   if (testScreens) ConfigReader::SetUseTestScreenSource([] { return true; });
   if (hasFile) {
-    auto text = engine::FileSystem::ReadFile(file);
-    if (!text) {
-      std::fprintf(stderr, "match3-sim: cannot read %s\n", file.c_str());
-      return 1;
-    }
+    auto text = sim::ReadInput(file, "a level file");
+    if (!text) return 1;
     engine::Resources::OverrideText(ConfigReader::LevelPath(level), std::move(*text));
+  } else if (!sim::PrepareAssets()) {
+    return 1;
   }
 
   engine::Log::Take();
   LevelLoader& loader = LevelLoader::Instance();
-  if (!loader.LoadLevel(level)) {
-    for (auto& line : engine::Log::Take())
-      if (line.level == engine::LogLevel::Error) std::fprintf(stderr, "%s\n", line.text.c_str());
-    return 1;
-  }
+  const bool loaded = loader.LoadLevel(level);
+  // Warnings (a level read as written but likely not as meant) and the error of a failed
+  // load go to standard error; standard output holds only the level data.
+  for (auto& line : engine::Log::Take())
+    if (line.level != engine::LogLevel::Info && !engine::Log::Enabled())
+      std::fprintf(stderr, "%s%s\n", line.level == engine::LogLevel::Warning ? "warning: " : "", line.text.c_str());
+  if (!loaded) return 1;
   // Level text is bytes; a stray non-UTF-8 byte in a token must not stop the output.
   std::string out = LevelJson(loader).dump(-1, ' ', false, json::error_handler_t::replace);
   std::fprintf(stdout, "%s\n", out.c_str());
   return 0;
 }
 
-const sim::Registrar reg{{"level", "level <number> [--file PATH] [--assets DIR] [--test-screens]", &Run}};
+const sim::Registrar reg{{"level", kUsage, &Run}};
 
 }  // namespace

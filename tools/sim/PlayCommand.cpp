@@ -17,11 +17,15 @@ namespace {
 
 using game::PlayHarness;
 
+// The longest a wait or a settle may run, in seconds of game time: a script that asks for
+// more has a mistake in it, and would otherwise keep the runner busy for hours.
+constexpr double kMaxWait = 3600;
+
 bool ParseFloat(const std::string& text, float& out) {
   if (text.empty()) return false;
   char* end = nullptr;
   const double v = std::strtod(text.c_str(), &end);
-  if (!end || *end != '\0' || !(v >= 0) || v > 1e6) return false;
+  if (!end || *end != '\0' || !(v >= 0) || v > kMaxWait) return false;
   out = static_cast<float>(v);
   return true;
 }
@@ -47,12 +51,17 @@ int RunLine(PlayHarness& h, const std::string& raw, size_t lineNo) {
   const std::string& cmd = w[0];
   if (cmd == "wait") {
     float s = 0;
-    if (w.size() != 2 || !ParseFloat(w[1], s)) return Bad(lineNo, "usage: wait <seconds>");
+    if (w.size() != 2 || !ParseFloat(w[1], s)) return Bad(lineNo, "usage: wait <seconds>, at most 3600");
     h.Wait(s);
   } else if (cmd == "settle") {
     float s = 30;
-    if (w.size() > 2 || (w.size() == 2 && !ParseFloat(w[1], s))) return Bad(lineNo, "usage: settle [max_seconds]");
-    if (auto took = h.Settle(s)) std::printf("settled %.2f\n", *took);
+    if (w.size() > 2 || (w.size() == 2 && !ParseFloat(w[1], s)))
+      return Bad(lineNo, "usage: settle [max_seconds], at most 3600");
+    const auto took = h.Settle(s);
+    // A won or failed level never goes back to waiting for a swap: say so, or a script
+    // could not tell a finished level from a hang.
+    if (h.Ended()) std::printf("ended %s\n", h.StateName().c_str());
+    else if (took) std::printf("settled %.2f\n", *took);
     else std::printf("busy\n");
   } else if (cmd == "swap") {
     int r = 0, c = 0;
@@ -85,40 +94,32 @@ int RunLine(PlayHarness& h, const std::string& raw, size_t lineNo) {
   return -1;
 }
 
+constexpr const char* kUsage = "play <level> [--file PATH] [--seed N] [--data-dir DIR] [--script FILE]";
+
 int Run(const sim::Args& argsIn) {
   sim::Args args = argsIn;
   std::string file, script;
-  for (const char* flag : {"--file", "--script"}) {
-    bool present = false;
-    for (auto& a : args)
-      if (a == flag) present = true;
-    if (present && !sim::TakeOption(args, flag, std::string(flag) == "--file" ? file : script))
-      return sim::UsageError(std::string(flag) + " takes a path");
-  }
-  if (args.size() != 1) return sim::UsageError("usage: play <level> [--file PATH] [--seed N] [--data-dir DIR] [--script FILE]");
+  for (const char* flag : {"--file", "--script"})
+    if (sim::HasFlag(args, flag) && !sim::TakeOption(args, flag, std::string(flag) == "--file" ? file : script))
+      return sim::UsageError(std::string(flag) + " takes a path", kUsage);
   int level = 0;
-  if (!ParseIndex(args[0], level)) return sim::UsageError("play takes a whole level number");
+  if (int rc = sim::TakeLevelNumber(args, kUsage, level); rc >= 0) return rc;
+  if (!sim::PrepareAssets() || !sim::PrepareDataFolder()) return 1;
 
   game::PlayOptions options;
   options.level = level;
   options.useSaveFile = true;
   if (!file.empty()) {
-    auto text = engine::FileSystem::ReadFile(file);
-    if (!text) {
-      std::fprintf(stderr, "match3-sim: cannot read %s\n", file.c_str());
-      return 1;
-    }
+    auto text = sim::ReadInput(file, "a level file");
+    if (!text) return 1;
     options.levelText = std::move(*text);
     // The hidden layer lies beside the file; without one the level has none.
     options.hideText = engine::FileSystem::ReadFile(file + ".hide");
   }
   std::string scriptText;
   if (!script.empty()) {
-    auto text = engine::FileSystem::ReadFile(script);
-    if (!text) {
-      std::fprintf(stderr, "match3-sim: cannot read %s\n", script.c_str());
-      return 1;
-    }
+    auto text = sim::ReadInput(script, "a script");
+    if (!text) return 1;
     scriptText = std::move(*text);
   }
 
@@ -142,6 +143,6 @@ int Run(const sim::Args& argsIn) {
   return 0;
 }
 
-const sim::Registrar reg{{"play", "play <level> [--file PATH] [--seed N] [--data-dir DIR] [--script FILE]", &Run}};
+const sim::Registrar reg{{"play", kUsage, &Run}};
 
 }  // namespace

@@ -10,36 +10,46 @@
 #include "core/IOHelper.h"
 #include "engine/FileSystem.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "tools/sim/SimCommand.h"
 
 namespace sim {
 namespace {
 
-int RunRecord(const Args& in) {
-  Args args = in;
-  if (!args.empty()) return UsageError("record takes no arguments besides --data-dir DIR");
+constexpr const char* kRecordUsage = "record [--data-dir DIR]";
+
+int RunRecord(const Args& args) {
+  if (int rc = RefuseUnknown(args, kRecordUsage); rc >= 0) return rc;
+  if (!PrepareDataFolder()) return 1;
+  engine::Log::Take();
   engine::GameObject* go = engine::GameObject::Create("GameDataManager");
   auto* manager = go->AddComponent<game::GameDataManager>();
-  const bool written = manager->FlushPendingWrite();
+  const bool written = manager->FlushPendingWrite() && manager->saveFileInUse();
+  // What happened to the player's file (a damaged one moved aside, a write that failed)
+  // is for the person at the terminal, whatever the record printed below says.
+  if (!engine::Log::Enabled())
+    for (auto& line : engine::Log::Take())
+      if (line.level != engine::LogLevel::Info)
+        std::fprintf(stderr, "%s%s\n", line.level == engine::LogLevel::Warning ? "warning: " : "error: ", line.text.c_str());
   std::printf("%s\n", game::IOHelper::SerializeObject(manager->gameData).c_str());
+  if (!written) std::fprintf(stderr, "match3-sim: the record was not written to %s\n", manager->SaveFileFullPath().c_str());
   engine::DestroyImmediate(go);
   return written ? 0 : 1;
 }
+
+constexpr const char* kSaveUsage = "save decode|encode FILE [--key KEY]";
 
 int RunSave(const Args& in) {
   Args args = in;
   std::string key(game::IOHelper::kDefaultKey);
   TakeOption(args, "--key", key);
   if (args.size() != 2 || (args[0] != "decode" && args[0] != "encode"))
-    return UsageError("usage: save decode|encode FILE [--key KEY]");
-  if (!game::IOHelper::IsValidKey(key)) return UsageError("--key takes exactly 32 ASCII characters");
+    return UsageError("save takes decode or encode and a file", kSaveUsage);
+  if (!game::IOHelper::IsValidKey(key)) return UsageError("--key takes exactly 32 ASCII characters", kSaveUsage);
   const std::string& file = args[1];
   if (args[0] == "decode") {
-    auto text = engine::FileSystem::ReadFile(file);
-    if (!text) {
-      std::fprintf(stderr, "match3-sim: cannot read %s\n", file.c_str());
-      return 1;
-    }
+    auto text = ReadInput(file, "a save file");
+    if (!text) return 1;
     game::SaveReadResult r = game::IOHelper::ReadText(*text, key);
     if (!r.data) {
       std::fprintf(stderr, "match3-sim: %s: %s%s%s\n", file.c_str(), game::SaveReadStatusText(r.status),
@@ -64,8 +74,8 @@ int RunSave(const Args& in) {
   return 0;
 }
 
-Registrar recordReg{{"record", "record [--data-dir DIR]   start the record manager and print the record as JSON", &RunRecord}};
-Registrar saveReg{{"save", "save decode|encode FILE [--key KEY]   a save file to JSON (stdout) or from JSON (stdin)", &RunSave}};
+Registrar recordReg{{"record", std::string(kRecordUsage) + "   start the record manager and print the record as JSON", &RunRecord}};
+Registrar saveReg{{"save", std::string(kSaveUsage) + "   a save file to JSON (stdout) or from JSON (stdin)", &RunSave}};
 
 }  // namespace
 }  // namespace sim
