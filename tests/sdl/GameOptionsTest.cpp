@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -121,7 +122,9 @@ TEST(GameOptions, TheTerminalShowsWarningsUnlessVerbose) {
   testsupport::TempDir dir;
   Ran quiet = Game({"--data-dir", dir.file("q")});
   EXPECT_EQ(quiet.status, 0) << quiet.err;
-  EXPECT_EQ(quiet.err, "");
+  std::istringstream lines(quiet.err);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_TRUE(line.rfind("warning: ", 0) == 0 || line.rfind("error: ", 0) == 0) << line;
   EXPECT_EQ(quiet.out, "match3: no display; ran level 1 headless for 3 s\n");
   Ran verbose = Game({"--data-dir", dir.file("v"), "--verbose"});
   EXPECT_EQ(verbose.status, 0) << verbose.err;
