@@ -411,23 +411,11 @@ void Board::StartGame() { StartCoroutine(LevelStart()); }
 // ---- stand-ins: each says once what it leaves out
 
 void Board::NoMatchesRegenerateGuard() { NotYet("no-move reshuffle"); }
-bool Board::CanRoadMove() {
-  canRoadMove = false;
-  return false;
-}
-bool Board::WaitForRoadMove() { return false; }
-bool Board::CanMoveMonster() {
-  canMoveMonster = false;
-  return false;
-}
-void Board::ChocolateSpread() {}
-bool Board::CheckTimebombTimeOver() { return false; }
 void Board::GiftboxCounterDown(engine::Vector3) {}
 void Board::OnMagicHammer(Item*) { NotYet("hammer booster"); }
 void Board::OnMagicBomb(Item*) { NotYet("bomb booster"); }
 void Board::OnMagicSame(Item*) { NotYet("same-colour booster"); }
 void Board::MagicReward() { NotYet("magic meter reward"); }
-void Board::UpdateTimebomb() {}
 
 // The meter fills; its reward is a stand-in.
 void Board::AddChargePoint(int amount, engine::Vector3) { chargePoint += amount; }

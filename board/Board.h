@@ -207,12 +207,24 @@ class Board : public BoardBase {
   void DestroyCake(ItemBase* cakePart) override;
   void FootclothProgressInFindMatches(const std::vector<Item*>& group);
 
-  // ---- turn-end blockers, boosters and the gift box: stand-ins (NotYet)
-  virtual bool CanRoadMove();
-  virtual bool WaitForRoadMove();
-  virtual bool CanMoveMonster();
-  virtual void ChocolateSpread();
-  virtual bool CheckTimebombTimeOver();
+  // ---- turn-end blockers
+  std::vector<Item*> CheckTimebombTimeOver();
+  bool TimeBombTimeOver() const { return timeBombTimeOver; }
+  void SetTimeBombTimeOver(bool v) { timeBombTimeOver = v; }
+  bool CanRoadMove();
+  bool CheckRoadMove();
+  void LockItemsInRoad();
+  engine::Routine RoadMove();
+  bool WaitForRoadMove();
+  bool CanMoveMonster();
+  engine::Routine MoveMonster();
+  Item* GetCanSwapUpperItem(Item* monster);
+  std::vector<Item*> GetMonstersArriveTop();
+  int GetTopRowNum(int column, int row);
+  void ChocolateSpread();
+  bool ChocolateCanSpreadTo(Node* node);
+
+  // ---- boosters and the gift box: stand-ins (NotYet)
   virtual void GiftboxCounterDown(engine::Vector3 point);
   virtual void OnMagicHammer(Item* item);
   virtual void OnMagicBomb(Item* item);
@@ -240,6 +252,11 @@ class Board : public BoardBase {
   engine::Routine LevelFailed();
   engine::Routine WaitAndExplodeCake(engine::Ref<Node> cell);
   engine::Routine CakeExplosion();
+  // One piece of a road move: to the cell in 0.5 s, linked to it at once.
+  void MoveAlongRoad(Item* piece, Node* to);
+  void TurnIntoChocolate(Item* piece);
+  // A monster that reached the top grows and fades out, and goes.
+  void SendMonsterOff(Item* monster);
 
   void ClearSpecialGroup(const std::vector<Item*>& group, int kind, bool charge);
   void ClearNormalGroup(const std::vector<Item*>& group);

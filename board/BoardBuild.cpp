@@ -2,6 +2,7 @@
 // bears, pieces, moving oil, oil, locks and exit markers, in that order; then portals, cakes
 // and the collectable goals; last the recolouring of chance pieces out of every line.
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "board/Board.h"
@@ -63,6 +64,19 @@ bool HasGoal(GameTargetType t) {
   for (const GameTarget& g : *LevelLoader::Instance().gameTargetData)
     if (g.type == t) return true;
   return false;
+}
+
+// Why a road cannot go on from `from` to `to`, or null when it can. A road written back to its
+// first cell closes there.
+const char* RoadBreak(const Node* from, const Node* to) {
+  if (!to->CanStoreItem()) return "the cell has no tile";
+  if (!from) return nullptr;
+  const int di = to->i - from->i, dj = to->j - from->j;
+  if (std::abs(di) + std::abs(dj) != 1) return "it is not beside the cell before";
+  if ((di == 1 && from->bottomBar) || (di == -1 && from->topBar) || (dj == 1 && from->rightBar) ||
+      (dj == -1 && from->leftBar))
+    return "a bar lies between";
+  return nullptr;
 }
 
 bool CanTakeOil(const ItemBase* p) {
@@ -205,8 +219,15 @@ void Board::MakeRoads() {
       for (const GridPos& p : points) {
         Node* n = GetNode(p.row, p.column);
         if (!n) throw std::runtime_error("road point outside the grid");
+        // A road runs from cell to neighbouring cell; it stops before a hole, a jump or a bar.
+        if (const char* why = RoadBreak(road.empty() ? nullptr : road.back(), n)) {
+          engine::Log::Warning("road " + std::to_string(roads.size() + 1) + " stops before " + std::to_string(n->i) +
+                               "," + std::to_string(n->j) + ": " + why);
+          break;
+        }
         road.push_back(n);
       }
+      if (road.size() < 2) continue;
       roads.push_back(road);
       const size_t count = road.size();
       for (size_t k = 0; k < count; ++k) {

@@ -18,6 +18,7 @@
 
 namespace game {
 
+using engine::Ref;
 using engine::Routine;
 using engine::Vector3;
 
@@ -216,7 +217,13 @@ Routine Board::TurnEnd(int combo) {
   if (state == GameState::WaitUserSwap) {
     while (WaitForRoadMove()) co_await Wait(0.02f);
     if (CanRoadMove()) {
-      // CanRoadMove says no while the road move is a stand-in.
+      LockItemsInRoad();
+      co_await Wait(0.02f);
+      PlayBoardSound("Sound/sound_road");
+      co_await RoadMove();
+      // The pieces may still be sliding in; the roads' own pass waits a second at the most.
+      const float moved = engine::Time::time;
+      while (roadMoveItemCount > 0 && engine::Time::time - moved <= 1) co_await Wait(0.1f);
       FindMatches();
       co_await Wait(0.1f);
     }
@@ -248,7 +255,23 @@ Routine Board::TurnEnd(int combo) {
     } else if (MoveLeft() < 1) {
       toTimebombs = true;
     } else if (CanMoveMonster()) {
-      // CanMoveMonster says no while the monster climb is a stand-in.
+      co_await MoveMonster();
+      std::vector<Ref<Item>> arrived;
+      for (Item* m : GetMonstersArriveTop()) arrived.emplace_back(m);
+      // A level whose goals are all met is won, whatever reached the top in the same turn.
+      if (!arrived.empty() && !IsLevelComplete()) {
+        engine::Log::Info("GameOver! Monster Arrive Top!");
+        state = GameState::GameFailed;
+        co_await Wait(0.5f);
+        for (auto& m : arrived)
+          if (m) SendMonsterOff(m.get());
+        SetMoveLeft(0);
+        matchCount -= 1;
+        swapLock = false;
+        co_await Wait(0.5f);
+        if (outofmoveUI) outofmoveUI->Show();
+        co_return;
+      }
       co_await Wait(0.02f);
       FindMatches();
       co_await Wait(0.5f);
@@ -267,10 +290,10 @@ Routine Board::TurnEnd(int combo) {
       findMatchesCauseBySwap = false;
     }
 
-    if (CheckTimebombTimeOver()) {
-      // The check says no while timebombs are a stand-in.
+    if (std::vector<Item*> expired = CheckTimebombTimeOver(); !expired.empty() && !IsLevelComplete()) {
       state = GameState::GameFailed;
-      timeBombTimeOver = true;
+      SetTimeBombTimeOver(true);
+      for (Item* bomb : expired) bomb->TimebombBomb();
       co_await Wait(0.09f);
       if (outofmoveUI) outofmoveUI->Show();
       matchCount -= 1;

@@ -261,9 +261,24 @@ void Item::ChangeType(ItemType typeTo) {
   SpriteRenderer* target = nullptr;
   if (goSprite) {
     target = goSprite->GetComponent<SpriteRenderer>();
+    // A look made of parts (the monster's) shows its picture on a child.
+    if (!target) target = goSprite->GetComponentInChildren<SpriteRenderer>(true);
     if (spriteRenderer) spriteRenderer->sprite = nullptr;
   } else {
     target = spriteRenderer.get();
+  }
+  if (!target && goSpineSprite && !IsBreakerType(typeTo) && typeTo != ItemType::CookieRainbow) {
+    // A breaker drawn by its skeletal symbol that becomes a kind with a picture (chocolate
+    // over a bomb): the symbol goes, a sprite child shows the picture.
+    RecircleSpineSymbol(goSpineSprite.get());
+    goSpineSprite.reset();
+    GameObject* child = GameObject::Create("Sprite", transform);
+    child->transform->SetAsFirstSibling();
+    child->transform->SetLocalPosition({0, 0, 0});
+    target = child->AddComponent<SpriteRenderer>();
+    target->sortingOrder = 3;
+    goSprite = child;
+    transform_goSprite = child->transform;
   }
   if (!target) {
     engine::Log::Error("SpriteRenderer is NULL,name=" + std::to_string(node ? node->i : -1) + " " +

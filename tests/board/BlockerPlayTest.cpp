@@ -11,14 +11,10 @@ using game::SwapDir;
 // Worn cakes (G2, G1) are only ever read back, so those pictures are compared as they stand.
 class BlockerTest : public PlayTest {
  protected:
-  game::Item* At(int row, int col) {
-    game::Node* n = B().GetNode(row, col);
-    return n ? game::ToItem(n->item.get()) : nullptr;
-  }
   // Destroys the piece there the way a cleared group does (or a sweep, without the hits on
   // its neighbours' layers).
   void DestroyAt(int row, int col, bool neighbours = true) {
-    game::Item* p = At(row, col);
+    game::Item* p = PieceAt(row, col);
     ASSERT_NE(p, nullptr) << "no piece at " << row << "," << col;
     p->Destroy(false, neighbours);
   }
@@ -94,7 +90,7 @@ TEST_F(BlockerTest, ChocolateDestroyedBesideAPieceIsRemembered) {
 TEST_F(BlockerTest, FactoryProducesOnEveryThirdHit) {
   // Four plain pieces of other colours: every product lands on one of them.
   Start(Level().Spawners({}).Board({"F1 2 S1 3", "S1 S1 # S1", "4 S1 5 S1"}));
-  game::Item* factory = At(0, 0);
+  game::Item* factory = PieceAt(0, 0);
   HitApart(factory, 2);
   ASSERT_TRUE(h.Settle(5));
   ExpectRows({"F1 2 S1 3", "S1 S1 # S1", "4 S1 5 S1"});
@@ -108,7 +104,7 @@ TEST_F(BlockerTest, FactoryProducesOnEveryThirdHit) {
 
 TEST_F(BlockerTest, FactoryCountsHitsCloseTogetherOnce) {
   Start(Level().Spawners({}).Board({"F1 2 # 3", "4 5 6 2"}));
-  game::Item* factory = At(0, 0);
+  game::Item* factory = PieceAt(0, 0);
   for (int hit = 0; hit < 3; ++hit) factory->OnHit();  // one frame: one hit
   h.Wait(0.3f);
   factory->OnHit();
@@ -118,7 +114,7 @@ TEST_F(BlockerTest, FactoryCountsHitsCloseTogetherOnce) {
 
 TEST_F(BlockerTest, FactoryWithNothingToChangeIsReadyAtOnce) {
   Start(Level().Spawners({}).Board({"F1 1 # 1", "1 S1 1 K1"}));
-  game::Item* factory = At(0, 0);
+  game::Item* factory = PieceAt(0, 0);
   HitApart(factory, 3);
   ASSERT_TRUE(h.Settle(5));
   EXPECT_FALSE(factory->inProducing);
@@ -127,7 +123,7 @@ TEST_F(BlockerTest, FactoryWithNothingToChangeIsReadyAtOnce) {
 
 TEST_F(BlockerTest, ProductWhoseTargetWentMakesAFreshPiece) {
   Start(Level().Spawners({}).Board({"F1 S1 # #", "S1 S1 # 2"}));
-  game::Item* factory = At(0, 0);
+  game::Item* factory = PieceAt(0, 0);
   HitApart(factory, 3);
   // The product is on its way (0.9 s) to the one plain piece; the piece goes meanwhile.
   ASSERT_EQ(B().factoryProduceNodeList.size(), 1u);

@@ -98,6 +98,11 @@ class PlayTest : public testing::Test {
     ASSERT_TRUE(h.Settle(10)) << "the level start never settled";
   }
   game::Board& B() { return *h.board(); }
+  // The piece on the cell (rows from the top), or null.
+  game::Item* PieceAt(int row, int col) {
+    game::Node* n = B().GetNode(row, col);
+    return n ? game::ToItem(n->item.get()) : nullptr;
+  }
   // The board as the picture language shows it.
   Picture Rows() {
     Picture out;
