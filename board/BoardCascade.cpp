@@ -219,7 +219,7 @@ Routine Board::TurnEnd(int combo) {
     if (CanRoadMove()) {
       LockItemsInRoad();
       co_await Wait(0.02f);
-      PlayBoardSound("Sound/sound_road");
+      AudioMgr::GetInstance()->PlaySoundRoad();
       co_await RoadMove();
       // The pieces may still be sliding in; the roads' own pass waits a second at the most.
       const float moved = engine::Time::time;

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "board/Board.h"
-#include "board/BoardServices.h"
+#include "core/AudioManager.h"
 #include "core/Yielders.h"
 #include "engine/Animator.h"
 #include "engine/Log.h"

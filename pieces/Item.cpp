@@ -270,7 +270,7 @@ void Item::ChangeType(ItemType typeTo) {
   if (!target && goSpineSprite && !IsBreakerType(typeTo) && typeTo != ItemType::CookieRainbow) {
     // A breaker drawn by its skeletal symbol that becomes a kind with a picture (chocolate
     // over a bomb): the symbol goes, a sprite child shows the picture.
-    RecircleSpineSymbol(goSpineSprite.get());
+    if (auto* pooled = goSpineSprite->GetComponent<SpinePoolObject>()) pooled->Recircle();
     goSpineSprite.reset();
     GameObject* child = GameObject::Create("Sprite", transform);
     child->transform->SetAsFirstSibling();
