@@ -48,6 +48,18 @@ void BM_SerializeEncryptEncode(benchmark::State& state) {
 }
 BENCHMARK(BM_SerializeEncryptEncode);
 
+// The whole file's text for a record with n leaderboard ids: the cost must grow with n, not
+// with its square.
+void BM_WriteTextWithPlayerIds(benchmark::State& state) {
+  Folder f;
+  game::RecordManager m;
+  game::GameData d = LateRecord(m);
+  for (int64_t i = 0; i < state.range(0); ++i) (*d.dictPlayerIdAndImage)["g" + std::to_string(10000000 + i)] = int(i % 8);
+  for (auto _ : state) benchmark::DoNotOptimize(game::IOHelper::WriteText(d, game::IOHelper::kDefaultKey));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_WriteTextWithPlayerIds)->RangeMultiplier(10)->Range(400, 40000)->Unit(benchmark::kMillisecond)->Complexity();
+
 // One SaveData: serialise, encipher, encode, write the temporary file, fsync, rename, fsync
 // the folder.
 void BM_SaveData(benchmark::State& state) {

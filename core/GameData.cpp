@@ -134,8 +134,12 @@ ojson GameDataToJson(const GameData& d) {
   j["dailyRewardDays"] = d.dailyRewardDays;
   j["levelStarList"] = d.levelStarList ? ojson(*d.levelStarList) : ojson(nullptr);
   if (d.dictPlayerIdAndImage) {
+    // The ordered object looks a key up before each insert, which makes a long map take
+    // quadratic time; the map's ids are unique already, so they go straight in.
     ojson m = ojson::object();
-    for (const auto& [id, index] : *d.dictPlayerIdAndImage) m[id] = index;
+    auto& ids = static_cast<ojson::object_t::Container&>(m.get_ref<ojson::object_t&>());
+    ids.reserve(d.dictPlayerIdAndImage->size());
+    for (const auto& [id, index] : *d.dictPlayerIdAndImage) ids.emplace_back(id, index);
     j["dictPlayerIdAndImage"] = std::move(m);
   } else {
     j["dictPlayerIdAndImage"] = nullptr;

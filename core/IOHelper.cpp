@@ -1,7 +1,11 @@
 #include "core/IOHelper.h"
 
 #include <openssl/evp.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "engine/FileSystem.h"
@@ -14,20 +18,14 @@ std::string& CurrentKey() {
   return key;
 }
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-int Sextet(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
-
 struct CtxFree {
   void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
+  void operator()(EVP_ENCODE_CTX* c) const { EVP_ENCODE_CTX_free(c); }
 };
+
+// libcrypto's calls take int lengths; long texts go through in pieces of this many bytes
+// (a multiple of 3, so encoded pieces join without padding between them).
+constexpr size_t kPiece = 3 << 20;
 
 // One pass of AES-256-ECB with PKCS7 padding; none on any failure (a bad final block when
 // deciphering under the wrong key or from damaged text).
@@ -100,52 +98,38 @@ std::optional<GameData> IOHelper::DeserializeObject(std::string_view text, std::
 }
 
 std::string IOHelper::Base64Encode(std::string_view bytes) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  size_t i = 0;
-  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-  for (; i + 3 <= bytes.size(); i += 3) {
-    const uint32_t v = (uint32_t(b[i]) << 16) | (uint32_t(b[i + 1]) << 8) | b[i + 2];
-    out += kAlphabet[v >> 18];
-    out += kAlphabet[(v >> 12) & 63];
-    out += kAlphabet[(v >> 6) & 63];
-    out += kAlphabet[v & 63];
+  std::string out((bytes.size() + 2) / 3 * 4 + 1, '\0');
+  size_t written = 0;
+  for (size_t at = 0; at < bytes.size(); at += kPiece) {
+    const size_t n = std::min(kPiece, bytes.size() - at);
+    written += static_cast<size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()) + written,
+                                                   reinterpret_cast<const unsigned char*>(bytes.data()) + at, static_cast<int>(n)));
   }
-  if (const size_t rest = bytes.size() - i; rest > 0) {
-    uint32_t v = uint32_t(b[i]) << 16;
-    if (rest == 2) v |= uint32_t(b[i + 1]) << 8;
-    out += kAlphabet[v >> 18];
-    out += kAlphabet[(v >> 12) & 63];
-    out += rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
-    out += '=';
-  }
+  out.resize(written);
   return out;
 }
 
 std::optional<std::string> IOHelper::Base64Decode(std::string_view text) {
-  if (text.size() % 4 != 0) return std::nullopt;
-  std::string out;
-  out.reserve(text.size() / 4 * 3);
-  for (size_t i = 0; i < text.size(); i += 4) {
-    const bool last = i + 4 == text.size();
-    int s[4];
-    int pad = 0;
-    for (int k = 0; k < 4; ++k) {
-      const unsigned char c = static_cast<unsigned char>(text[i + k]);
-      if (c == '=' && last && k >= 2) {
-        s[k] = 0;
-        ++pad;
-        continue;
-      }
-      if (pad > 0) return std::nullopt;  // a letter after padding
-      s[k] = Sextet(c);
-      if (s[k] < 0) return std::nullopt;
-    }
-    const uint32_t v = (uint32_t(s[0]) << 18) | (uint32_t(s[1]) << 12) | (uint32_t(s[2]) << 6) | uint32_t(s[3]);
-    out += static_cast<char>(v >> 16);
-    if (pad < 2) out += static_cast<char>((v >> 8) & 0xff);
-    if (pad < 1) out += static_cast<char>(v & 0xff);
+  // What an editor or a copy through a text tool leaves (a byte-order mark, blanks, line
+  // breaks of any kind) is no part of the text; the decoder skips white space itself.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  std::unique_ptr<EVP_ENCODE_CTX, CtxFree> ctx(EVP_ENCODE_CTX_new());
+  if (!ctx) return std::nullopt;
+  EVP_DecodeInit(ctx.get());
+  std::string out(text.size() / 4 * 3 + 80, '\0');
+  int n = 0;
+  size_t total = 0;
+  for (size_t at = 0; at < text.size(); at += kPiece) {
+    const size_t len = std::min(kPiece, text.size() - at);
+    if (EVP_DecodeUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + total, &n,
+                         reinterpret_cast<const unsigned char*>(text.data()) + at, static_cast<int>(len)) < 0)
+      return std::nullopt;
+    total += static_cast<size_t>(n);
   }
+  // A final group short of four characters (a cut-off file) fails here.
+  if (EVP_DecodeFinal(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + total, &n) < 0) return std::nullopt;
+  total += static_cast<size_t>(n);
+  out.resize(total);
   return out;
 }
 
@@ -197,10 +181,17 @@ SaveReadResult IOHelper::ReadText(std::string_view fileText, std::string_view ke
 }
 
 SaveReadResult IOHelper::GetData(const std::string& fileName) {
-  if (!engine::FileSystem::Exists(fileName)) return {};
-  auto text = engine::FileSystem::ReadFile(fileName);
+  SaveReadResult r;
+  struct stat st {};
+  if (::stat(fileName.c_str(), &st) != 0) {
+    // Only a file that is not there is missing; a folder we may not look into is not.
+    if (errno == ENOENT) return r;
+    r.status = SaveReadStatus::Unreadable;
+    r.detail = std::strerror(errno);
+    return r;
+  }
+  auto text = engine::FileSystem::ReadFile(fileName, r.detail);
   if (!text) {
-    SaveReadResult r;
     r.status = SaveReadStatus::Unreadable;
     return r;
   }

@@ -13,7 +13,7 @@ namespace game {
 enum class SaveReadStatus {
   Ok,
   Missing,      // no file
-  Unreadable,   // the file exists but could not be read
+  Unreadable,   // there is something by that name, but it cannot be read: not damaged
   NotBase64,
   NotDeciphered,  // wrong key, cut short or damaged
   NotParsed,      // the text is not JSON
@@ -24,7 +24,7 @@ const char* SaveReadStatusText(SaveReadStatus s);
 struct SaveReadResult {
   SaveReadStatus status = SaveReadStatus::Missing;
   std::optional<GameData> data;
-  std::string detail;  // which field or step failed
+  std::string detail;  // which field or step failed, or why the file could not be read
 };
 
 class IOHelper {
@@ -57,8 +57,9 @@ class IOHelper {
   static std::optional<std::string> RijndaelEncrypt(std::string_view pString, std::string_view pKey);
   static std::optional<std::string> RijndaelDecrypt(std::string_view pString, std::string_view pKey);
 
-  // Standard alphabet, "=" padding, no line breaks. Decoding is strict: anything else,
-  // white space included, gives none.
+  // Standard alphabet, "=" padding, written without line breaks. Decoding skips white space
+  // and a leading byte-order mark anywhere a text tool may have put them; any other stray
+  // character, a short final group or text after the padding gives none.
   static std::string Base64Encode(std::string_view bytes);
   static std::optional<std::string> Base64Decode(std::string_view text);
 

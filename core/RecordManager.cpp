@@ -99,10 +99,36 @@ void RecordManager::InitializeRecord() {
   }
 }
 
+namespace {
+// The damaged file moves aside under the first free name: "GameData.sav.corrupt", then
+// "GameData.sav.corrupt.1" and on. A name taken by anything is passed over, never replaced.
+std::optional<std::string> KeepDamagedCopy(const std::string& file, const std::string& fileName, std::string& why) {
+  constexpr int kCopies = 1000;
+  for (int n = 0; n < kCopies; ++n) {
+    const std::string suffix = n == 0 ? ".corrupt" : ".corrupt." + std::to_string(n);
+    switch (engine::FileSystem::RenameNoReplace(file, file + suffix, &why)) {
+      case engine::FileSystem::MoveResult::Moved: return fileName + suffix;
+      case engine::FileSystem::MoveResult::Taken: continue;
+      case engine::FileSystem::MoveResult::Failed: return std::nullopt;
+    }
+  }
+  why = std::to_string(kCopies) + " damaged copies are kept already";
+  return std::nullopt;
+}
+}  // namespace
+
+void RecordManager::PlayWithoutTheFile(const std::string& why) {
+  saveFileRefused_ = true;
+  Log::Error(why + ": playing a new record in memory for this run; the file is left as it is and nothing is saved");
+  gameData = StartingRecord();
+}
+
 void RecordManager::LoadOrCreate() {
   const std::string dir = SaveFilePath();
   const std::string file = SaveFileFullPath();
   if (IOHelper::IsDirectoryExists(dir)) {
+    // Only this run writes here: what an earlier run's cut-off writes left can go.
+    if (engine::Application::HoldsDataFolderLock()) engine::FileSystem::RemoveLeftoverTemporaries(file);
     SaveReadResult r = IOHelper::GetData(file);
     if (r.status == SaveReadStatus::Ok) {
       gameData = std::move(*r.data);
@@ -125,14 +151,22 @@ void RecordManager::LoadOrCreate() {
       if (!filled.empty()) Log::Warning("save file lacked" + filled + "; filled with starting values");
       return;
     }
+    if (r.status == SaveReadStatus::Unreadable) {
+      // Not damaged: the record may be whole behind a permission or a folder in the way.
+      PlayWithoutTheFile("save file " + file + " cannot be read (" + r.detail + ")");
+      return;
+    }
     if (r.status == SaveReadStatus::Missing) {
       Log::Info("no save file in " + dir + "; starting a new record");
     } else {
-      const std::string kept = file + ".corrupt";
-      const bool moved = engine::FileSystem::Rename(file, kept);
-      Log::Error("save file " + file + " " + SaveReadStatusText(r.status) + (r.detail.empty() ? "" : " (" + r.detail + ")") +
-                 (moved ? "; kept as " + saveFileName + ".corrupt" : "; could not keep a copy") +
-                 ", starting a new record");
+      const std::string damage = std::string(SaveReadStatusText(r.status)) + (r.detail.empty() ? "" : " (" + r.detail + ")");
+      std::string why;
+      const auto kept = KeepDamagedCopy(file, saveFileName, why);
+      if (!kept) {
+        PlayWithoutTheFile("save file " + file + " " + damage + ", and no copy of it could be kept (" + why + ")");
+        return;
+      }
+      Log::Error("save file " + file + " " + damage + "; kept as " + *kept + ", starting a new record");
     }
   }
   gameData = StartingRecord();

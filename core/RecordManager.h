@@ -146,6 +146,8 @@ class RecordManager {
   bool QuotaAllows(const VideoADData& d) const;
   static void AddStartingTasks(GameData& d);
   void LoadOrCreate();
+  // The file cannot be used but may hold the player's record: never write over it.
+  void PlayWithoutTheFile(const std::string& why);
   void Broadcast() const;
   bool WriteNow();
 

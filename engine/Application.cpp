@@ -124,12 +124,10 @@ bool Application::LockDataFolder(std::string& error) {
     return false;
   }
   const std::string file = dir + "/match3.lock";
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // Read-only is enough for the lock, so a lock file another user's run made still serves.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
-    const int err = errno;
-    error = (err == EACCES || err == EROFS || err == EPERM)
-                ? "the data folder " + dir + " is not writable (" + std::strerror(err) + "): the game could not save"
-                : "cannot open " + file + ": " + std::strerror(err);
+    error = "cannot open " + file + ": " + std::strerror(errno);
     return false;
   }
   // The kernel lets go of the lock when the process ends, however it ends.
@@ -143,6 +141,8 @@ bool Application::LockDataFolder(std::string& error) {
   a.lockFd = fd;
   return true;
 }
+
+bool Application::HoldsDataFolderLock() { return A().lockFd >= 0; }
 
 void Application::UnlockDataFolder() {
   auto& a = A();

@@ -26,6 +26,7 @@ class Application {
   // one. False, with the cause, when the folder cannot be used or another copy holds it.
   static bool LockDataFolder(std::string& error);
   static void UnlockDataFolder();
+  static bool HoldsDataFolderLock();
 
   static RuntimePlatform platform();
   static void SetPlatform(RuntimePlatform p);

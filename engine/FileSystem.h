@@ -1,7 +1,8 @@
 #pragma once
-// Whole-file reads and safe whole-file writes. Every write goes to "<file>.tmp" in the same
-// folder, is flushed to disk, and then renamed over the file, so a crash leaves either the
-// old or the new content, never a mix.
+// Whole-file reads and safe whole-file writes. Every write goes to a temporary file of its
+// own ("<file>.tmp.<process>.<n>") in the same folder, is flushed to disk, and then renamed
+// over the file, so a crash leaves either the old or the new content, never a mix, and two
+// writers never share a temporary file.
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,6 +26,12 @@ class FileSystem {
   static bool RemoveAll(const std::string& path);
   static bool Remove(const std::string& path);
   static bool Rename(const std::string& from, const std::string& to);
+  // Renames only when nothing (file, folder or anything else) has the new name.
+  enum class MoveResult { Moved, Taken, Failed };
+  static MoveResult RenameNoReplace(const std::string& from, const std::string& to, std::string* error = nullptr);
+  // Removes what writes to `path` left behind when they were cut short. Only for a process
+  // that knows no other writer uses the folder (it holds the data folder's lock).
+  static void RemoveLeftoverTemporaries(const std::string& path);
 
   // Test seam: called before each step of a write; returning false fails that step.
   // A hook that throws at Rename simulates a crash after the temporary file is complete.

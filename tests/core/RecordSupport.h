@@ -2,7 +2,9 @@
 // A private data folder, a frozen wall clock and a clean log for each record test.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/IOHelper.h"
 #include "core/RecordManager.h"
@@ -56,6 +58,16 @@ struct RecordFixture : ::testing::Test {
   }
   // What the file holds now, read the way the next start reads it.
   std::optional<game::GameData> OnDisk() const { return game::IOHelper::GetData(saveFile()).data; }
+  // The temporary files of writes to the save file that are still there.
+  std::vector<std::string> Temporaries() const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(saveDir(), ec)) {
+      const std::string name = e.path().filename().string();
+      if (name == "GameData.sav.tmp" || name.rfind("GameData.sav.tmp.", 0) == 0) out.push_back(name);
+    }
+    return out;
+  }
   void WriteRaw(const std::string& text) const {
     engine::FileSystem::CreateDirectories(saveDir());
     ASSERT_TRUE(engine::FileSystem::WriteFileAtomic(saveFile(), text));

@@ -2,12 +2,19 @@
 // or crash at every step.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <atomic>
+#include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 #include "core/IOHelper.h"
 #include "core/RecordManager.h"
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
+#include "engine/Application.h"
+#include "support/Unprivileged.h"
 #include "tests/core/RecordSupport.h"
 
 using namespace game;
@@ -137,16 +144,118 @@ TEST_F(SaveFileTest, DamagedFileIsKeptAsCorruptAndAFreshRecordIsWritten) {
       {"not an object", *IOHelper::RijndaelEncrypt("[1,2,3]", IOHelper::kDefaultKey)},
       {"not JSON", *IOHelper::RijndaelEncrypt("{\"coinCount\":", IOHelper::kDefaultKey)},
   };
-  for (const Case& c : cases) {
+  // One damaged file after the other: each copy keeps a name of its own.
+  for (size_t n = 0; n < std::size(cases); ++n) {
+    const Case& c = cases[n];
     SCOPED_TRACE(c.name);
     WriteRaw(c.text);
     Log::Clear();
     RecordManager m = Started();
     EXPECT_EQ(m.gameData, m.StartingRecord());
     EXPECT_EQ(OnDisk(), m.gameData);
-    EXPECT_EQ(FileSystem::ReadFile(saveFile() + ".corrupt"), c.text);
-    EXPECT_TRUE(Log::Contains("kept as GameData.sav.corrupt, starting a new record"));
+    const std::string name = "GameData.sav.corrupt" + (n == 0 ? "" : "." + std::to_string(n));
+    EXPECT_TRUE(Log::Contains("kept as " + name + ", starting a new record"));
+    for (size_t k = 0; k <= n; ++k)
+      EXPECT_EQ(FileSystem::ReadFile(saveDir() + "/GameData.sav.corrupt" + (k == 0 ? "" : "." + std::to_string(k))),
+                cases[k].text);
   }
+}
+
+TEST_F(SaveFileTest, ANameTakenByAFolderIsPassedOverNotLost) {
+  WriteRaw("damaged");
+  std::filesystem::create_directories(saveFile() + ".corrupt");
+  RecordManager m = Started();
+  EXPECT_TRUE(FileSystem::IsDirectory(saveFile() + ".corrupt"));
+  EXPECT_EQ(FileSystem::ReadFile(saveFile() + ".corrupt.1"), "damaged");
+  EXPECT_EQ(OnDisk(), m.gameData);
+}
+
+TEST_F(SaveFileTest, WhenNoCopyCanBeKeptTheDamagedFileStaysAndNothingIsWritten) {
+  WriteRaw("damaged");
+  for (int n = 0; n < 1000; ++n) {
+    const std::string copy = saveFile() + ".corrupt" + (n == 0 ? "" : "." + std::to_string(n));
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(copy, "an older one"));
+  }
+  RecordManager m = Started();
+  EXPECT_EQ(m.gameData, m.StartingRecord());
+  m.SetCoinCount(7);
+  EXPECT_EQ(FileSystem::ReadFile(saveFile()), "damaged");
+  EXPECT_FALSE(m.saveFileInUse());
+  EXPECT_TRUE(Log::Contains("no copy of it could be kept (1000 damaged copies are kept already): playing a new record "
+                            "in memory for this run; the file is left as it is and nothing is saved"));
+}
+
+// What an editor, a copy through a text tool or a sync service leaves of a good file.
+TEST_F(SaveFileTest, WhiteSpaceATextToolLeavesDoesNotCostTheRecord) {
+  RecordManager first = Started();
+  first.gameData = Played();
+  ASSERT_TRUE(first.SaveData());
+  const std::string good = *FileSystem::ReadFile(saveFile());
+  auto wrapped = [&](size_t width, const std::string& eol) {
+    std::string out;
+    for (size_t i = 0; i < good.size(); i += width) out += good.substr(i, width) + eol;
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a trailing line feed", good + "\n"},
+      {"a trailing CR LF", good + "\r\n"},
+      {"wrapped at 76 with CR LF", wrapped(76, "\r\n")},
+      {"wrapped at 64 with LF", wrapped(64, "\n")},
+      {"a leading blank line", "\n  " + good},
+      {"tabs and blanks inside", good.substr(0, 8) + " \t " + good.substr(8)},
+      {"a byte-order mark", "\xEF\xBB\xBF" + good + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteRaw(c.text);
+    RecordManager m = Started();
+    EXPECT_EQ(m.gameData, Played());
+    EXPECT_FALSE(FileSystem::Exists(saveFile() + ".corrupt"));
+    m.SetCoinCount(m.CoinCount());
+    EXPECT_EQ(FileSystem::ReadFile(saveFile()), good) << "written as one line again";
+  }
+}
+
+// A file the game may not read is not damaged: it may hold the whole record.
+TEST_F(SaveFileTest, AFileThatCannotBeReadIsLeftAloneAndTheRunPlaysInMemory) {
+  RecordManager first = Started();
+  first.gameData = Played();
+  ASSERT_TRUE(first.SaveData());
+  const std::string good = *FileSystem::ReadFile(saveFile());
+  ::chmod(dir.str().c_str(), 0777);
+  ::chmod(saveDir().c_str(), 0777);  // writable, so that nothing but the code keeps it whole
+  ::chmod(saveFile().c_str(), 0);
+  {
+    testsupport::Unprivileged nobody;
+    ASSERT_TRUE(nobody.ok());
+    Log::Clear();
+    RecordManager m = Started();
+    EXPECT_EQ(m.gameData, m.StartingRecord());
+    EXPECT_FALSE(m.saveFileInUse());
+    m.SetCoinCount(1);
+    EXPECT_TRUE(m.SaveData()) << "nothing to save is no failure";
+    EXPECT_TRUE(Log::Contains("save file " + saveFile() + " cannot be read (Permission denied): playing a new record in "
+                              "memory for this run; the file is left as it is and nothing is saved"));
+  }
+  ::chmod(saveFile().c_str(), 0644);
+  EXPECT_EQ(FileSystem::ReadFile(saveFile()), good);
+  EXPECT_FALSE(FileSystem::Exists(saveFile() + ".corrupt"));
+  EXPECT_EQ(Started().gameData, Played()) << "the next run that may read it has the record back";
+}
+
+TEST_F(SaveFileTest, AFolderWhereTheFileShouldBeIsLeftAlone) {
+  std::filesystem::create_directories(saveFile() + "/something");
+  Log::Clear();
+  RecordManager m = Started();
+  m.SetCoinCount(3);
+  EXPECT_TRUE(FileSystem::IsDirectory(saveFile()));
+  EXPECT_TRUE(FileSystem::Exists(saveFile() + "/something"));
+  EXPECT_FALSE(FileSystem::Exists(saveFile() + ".corrupt"));
+  EXPECT_TRUE(Log::Contains("save file " + saveFile() + " cannot be read (is a folder)"));
 }
 
 TEST_F(SaveFileTest, RecordWithoutItsListsGetsTheirStartingValues) {
@@ -173,16 +282,58 @@ TEST_F(SaveFileTest, DeletedFileInAKeptFolderStartsFresh) {
   EXPECT_FALSE(FileSystem::Exists(saveFile() + ".corrupt"));
 }
 
-TEST_F(SaveFileTest, LeftoverTemporaryFileIsIgnoredAndReplacedByTheNextWrite) {
+TEST_F(SaveFileTest, LeftoverTemporaryFilesAreIgnoredAndClearedByTheRunThatHoldsTheFolder) {
   RecordManager first = Started();
   first.SetCoinCount(321);
-  ASSERT_TRUE(FileSystem::WriteFileAtomic(saveFile() + ".tmp.seed", "half a rec"));
-  ASSERT_TRUE(FileSystem::Rename(saveFile() + ".tmp.seed", saveFile() + ".tmp"));
+  for (const char* name : {".tmp", ".tmp.4242.0"}) ASSERT_TRUE(FileSystem::WriteFileAtomic(saveFile() + name, "half a rec"));
+  ASSERT_TRUE(FileSystem::WriteFileAtomic(saveFile() + ".tmpnote", "not ours"));
+  EXPECT_EQ(Started().gameData.coinCount, 321);
+  EXPECT_EQ(Temporaries().size(), 2u) << "another copy may be writing them";
+
+  std::string error;
+  ASSERT_TRUE(engine::Application::LockDataFolder(error)) << error;
+  EXPECT_EQ(Started().gameData.coinCount, 321);
+  engine::Application::UnlockDataFolder();
+  EXPECT_TRUE(Temporaries().empty());
+  EXPECT_TRUE(FileSystem::Exists(saveFile() + ".tmpnote"));
+}
+
+// Two copies of the game on one folder, or two writes at once: each write has its own
+// temporary file, so a reader only ever sees one whole record or the other.
+TEST_F(SaveFileTest, TwoWritersAtOnceNeverInstallADamagedFile) {
   RecordManager m = Started();
-  EXPECT_EQ(m.gameData.coinCount, 321);
-  m.SetCoinCount(322);
-  EXPECT_FALSE(FileSystem::Exists(saveFile() + ".tmp"));
-  EXPECT_EQ(OnDisk()->coinCount, 322);
+  std::vector<std::string> seen;
+  FileSystem::SetFaultHook([&](WriteStep s, const std::string&) {
+    if (s == WriteStep::Rename)
+      for (const std::string& t : Temporaries()) seen.push_back(t);
+    return true;
+  });
+  m.SetCoinCount(1);
+  m.SetCoinCount(2);
+  FileSystem::SetFaultHook(nullptr);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[0], seen[1]);
+  EXPECT_TRUE(Temporaries().empty());
+
+  std::atomic<bool> done{false};
+  auto writer = [&](int base) {
+    GameData d = Played();
+    for (int i = 0; i < 60; ++i) {
+      d.coinCount = base + i;
+      IOHelper::SetData(saveFile(), d);
+    }
+  };
+  std::thread a(writer, 1000), b(writer, 2000);
+  std::thread reader([&] {
+    int bad = 0;
+    while (!done) bad += IOHelper::GetData(saveFile()).status == SaveReadStatus::Ok ? 0 : 1;
+    EXPECT_EQ(bad, 0);
+  });
+  a.join();
+  b.join();
+  done = true;
+  reader.join();
+  EXPECT_TRUE(Temporaries().empty());
 }
 
 TEST_F(SaveFileTest, WriteFailingAtAnyStepKeepsTheOldRecordAndSaysSo) {
@@ -198,7 +349,7 @@ TEST_F(SaveFileTest, WriteFailingAtAnyStepKeepsTheOldRecordAndSaysSo) {
     EXPECT_TRUE(m.writePending());
     FileSystem::SetFaultHook(nullptr);
     EXPECT_EQ(OnDisk()->coinCount, 100);
-    EXPECT_FALSE(FileSystem::Exists(saveFile() + ".tmp"));
+    EXPECT_TRUE(Temporaries().empty());
     // The record is still in memory and lands with the next chance.
     EXPECT_TRUE(m.FlushPendingWrite());
     EXPECT_EQ(OnDisk()->coinCount, 200);
@@ -255,14 +406,16 @@ TEST_F(SaveFileTest, AnotherValidKeyReadsOnlyItsOwnFiles) {
             SaveReadStatus::NotDeciphered);
 }
 
-TEST(Base64, MatchesTheStandardAlphabetAndRefusesAnythingElse) {
+TEST(Base64, MatchesTheStandardAlphabetSkipsWhiteSpaceAndRefusesAnythingElse) {
   struct Case { const char* plain; const char* coded; };
   for (const Case& c : {Case{"", ""}, Case{"f", "Zg=="}, Case{"fo", "Zm8="}, Case{"foo", "Zm9v"},
                         Case{"foob", "Zm9vYg=="}, Case{"\xff\xfe\xfd", "//79"}}) {
     EXPECT_EQ(IOHelper::Base64Encode(c.plain), c.coded);
     EXPECT_EQ(IOHelper::Base64Decode(c.coded), std::string(c.plain));
   }
-  for (const char* bad : {"Zg=", "Zg", "Z===", "Zm9v\n", "Zm 9", "=Zg=", "Zg==Zm8="})
+  for (const char* spaced : {"Zm9v\n", " Zm9v\r\n", "Zm\r\n9v", "Zm\t9 v", "\xEF\xBB\xBFZm9v"})
+    EXPECT_EQ(IOHelper::Base64Decode(spaced), std::string("foo")) << spaced;
+  for (const char* bad : {"Zg=", "Zg", "Z===", "Zm 9", "=Zg=", "Zg==Zm8=", "Zm9v*", "Zm\x80v", "Zm9\xEF\xBB\xBFv"})
     EXPECT_FALSE(IOHelper::Base64Decode(bad)) << bad;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "engine/Application.h"
@@ -77,7 +78,9 @@ TEST_F(PrefsTest, FailedWriteKeepsTheFileAndLeavesNoTemporary) {
   for (WriteStep failing : {WriteStep::Open, WriteStep::Write, WriteStep::Flush, WriteStep::Rename}) {
     FileSystem::SetFaultHook([failing](WriteStep step, const std::string&) { return step != failing; });
     PlayerPrefs::Save();
-    EXPECT_FALSE(FileSystem::Exists(PlayerPrefs::FilePath() + ".tmp"));
+    const std::filesystem::path file(PlayerPrefs::FilePath());
+    for (auto& e : std::filesystem::directory_iterator(file.parent_path()))
+      EXPECT_NE(e.path().filename().string().rfind(file.filename().string() + ".tmp", 0), 0u) << e.path();
   }
   FileSystem::SetFaultHook(nullptr);
   PlayerPrefs::Reload();

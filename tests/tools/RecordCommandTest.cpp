@@ -1,15 +1,18 @@
 // match3-sim record / save decode / save encode, run as a support person would.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "core/IOHelper.h"
 #include "engine/FileSystem.h"
+#include "support/RunProgram.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -71,4 +74,35 @@ TEST(RecordCommand, SaveRefusesWhatIsNotARecordOrNotASaveFile) {
   EXPECT_EQ(Sim("save decode " + dir.file("none.sav")).status, 1);
   EXPECT_EQ(Sim("save decode " + file + " --key short").status, 2);
   EXPECT_EQ(Sim("save frobnicate " + file).status, 2);
+}
+
+// What the runner did to the player's file reaches the terminal, and a record it could not
+// write is a failure.
+TEST(RecordCommand, SaysWhatItDidToTheFileAndFailsWhenTheRecordIsNotWritten) {
+  testsupport::TempDir dir;
+  const std::string save = dir.str() + "/Save", file = save + "/GameData.sav";
+  std::filesystem::create_directories(save);
+  ::chmod(dir.str().c_str(), 0777);
+
+  engine::FileSystem::WriteFileAtomic(file, "damaged");
+  testsupport::Ran damaged = testsupport::RunProgram({MATCH3_SIM, "record", "--data-dir", dir.str()});
+  EXPECT_EQ(damaged.status, 0) << damaged.err;
+  EXPECT_NE(damaged.err.find("error: save file " + file + " not Base64; kept as GameData.sav.corrupt, starting a new record"),
+            std::string::npos)
+      << damaged.err;
+
+  ::chmod(file.c_str(), 0);
+  testsupport::Ran unreadable =
+      testsupport::RunProgram({MATCH3_SIM, "record", "--data-dir", dir.str()}, testsupport::RunOptions().Unprivileged());
+  EXPECT_EQ(unreadable.status, 1);
+  EXPECT_NE(unreadable.err.find("save file " + file + " cannot be read (Permission denied)"), std::string::npos)
+      << unreadable.err;
+
+  engine::FileSystem::Remove(file);
+  ::chmod(save.c_str(), 0555);
+  testsupport::Ran unwritable =
+      testsupport::RunProgram({MATCH3_SIM, "record", "--data-dir", dir.str()}, testsupport::RunOptions().Unprivileged());
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_NE(unwritable.err.find("write failed (open): " + file + ": Permission denied"), std::string::npos) << unwritable.err;
+  EXPECT_NE(unwritable.err.find("match3-sim: the record was not written to " + file), std::string::npos) << unwritable.err;
 }
