@@ -158,12 +158,16 @@ void Build() {
 
 }  // namespace
 
-void BuildDemoScene() {
+void RegisterDemoScene() {
   static bool registered = false;
   if (!registered) {
     SceneManager::RegisterScene(kSceneName, Build);
     registered = true;
   }
+}
+
+void BuildDemoScene() {
+  RegisterDemoScene();
   Build();
 }
 

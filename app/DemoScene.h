@@ -11,6 +11,8 @@ inline constexpr const char* kSceneName = "Demo";
 
 // Registers the scene (once) and builds it now.
 void BuildDemoScene();
+// Registers the scene (once) for a later scene change.
+void RegisterDemoScene();
 
 // Clicks on the demo's button so far (the smoke test checks the mouse reaches it).
 int ButtonClicks();

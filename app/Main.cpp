@@ -1,9 +1,9 @@
 // The desktop game. It opens a window when a display is there and runs headless otherwise.
 //   match3 [--data-dir DIR] [--assets DIR] [--level N | --scene NAME] [--seed N] [--verbose]
 //          [--screenshot FILE] [--frames N]
-// By default it opens the play scene on level 1; --level N on level N (the level read as the
-// level start popup reads it, the player record from the data folder). --scene opens a scene
-// by name instead ("Demo" for the engine's demo scene, one built by code, or "Scenes/NAME.json").
+// It starts from the blank first scene and reaches "Splash" and "LevelSelect"; --level N opens
+// the play scene on level N instead, --scene a scene by name ("Demo" for the engine's demo
+// scene, one built by code, or "Scenes/NAME.json").
 #include <chrono>
 #include <optional>
 #include <cstdio>
@@ -11,12 +11,13 @@
 #include <string>
 
 #include "app/DemoScene.h"
-#include "board/PlayHarness.h"
+#include "core/StartUp.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "level/LevelLoader.h"
 #include "ui/Components.h"
 #if MATCH3_HAS_SDL
 #include "engine/sdl/SdlApp.h"
@@ -36,27 +37,35 @@ bool g_openFailed = false;
 std::optional<uint64_t> g_seed;
 bool g_verbose = false;
 
+// The game starts in its blank first scene, which brings up the services and moves on to
+// "Splash"; --level N opens that level instead (as the level start popup's play button
+// does), --scene NAME that scene (as a scene change in the game does).
 void BuildFirstScene() {
-  // Until the map and the start popup exist, the game opens straight on a level.
-  if (g_scene.empty() && g_level == 0) g_level = 1;
+  game::demo::RegisterDemoScene();
   if (g_level > 0) {
-    game::PlayOptions play;
-    play.level = g_level;
-    play.useSaveFile = true;
-    game::PlayHarness harness;
-    if (!harness.Open(play)) {
-      std::fprintf(stderr, "match3: level %d does not open: %s\n", g_level, harness.error().c_str());
-      g_openFailed = true;
-      engine::Application::Quit();
-    }
-    return;
+    game::EmptyScene::SetFirstStep([] {
+      if (!game::LevelLoader::Instance().LoadLevel(g_level)) {
+        std::fprintf(stderr, "match3: level %d does not open\n", g_level);
+        g_openFailed = true;
+        engine::Application::Quit();
+        return;
+      }
+      game::LoadingManager::Instance()->LoadScene("Play");
+    });
+  } else if (!g_scene.empty()) {
+    game::EmptyScene::SetFirstStep([] {
+      if (!engine::SceneManager::SceneExists(g_scene)) {
+        std::fprintf(stderr, "match3: no scene \"%s\"\n", g_scene.c_str());
+        g_openFailed = true;
+        engine::Application::Quit();
+        return;
+      }
+      game::LoadingManager::Instance()->LoadScene(g_scene);
+    });
   }
-  game::demo::BuildDemoScene();
-  if (!g_scene.empty() && g_scene != game::demo::kSceneName) {
-    // Now rather than at the end of the first frame, so the first frame shows it.
-    engine::SceneManager::LoadScene(g_scene);
-    engine::SceneManager::ProcessPendingLoad();
-  }
+  // Now rather than at the end of the first frame, so the first frame runs in it.
+  engine::SceneManager::LoadScene(game::EmptyScene::kSceneName);
+  engine::SceneManager::ProcessPendingLoad();
 }
 
 // The scene goes (OnDestroy and all) before main returns: objects left for the static
@@ -177,9 +186,11 @@ int main(int argc, char** argv) {
   }
   BuildFirstScene();
   if (g_openFailed) return Exit(1);
-  engine::Engine::Advance(kHeadlessSeconds);
+  engine::Engine::AdvanceUntil([] { return g_openFailed; }, kHeadlessSeconds);
   engine::Engine::SendApplicationQuit();
+  if (g_openFailed) return Exit(1);
   std::string what = g_level > 0                          ? "level " + std::to_string(g_level)
+                     : g_scene.empty()                   ? std::string("the game")
                      : g_scene == game::demo::kSceneName ? std::string("the demo scene")
                                                          : "scene " + g_scene;
   std::printf("match3: no display; ran %s headless for %g s\n", what.c_str(), kHeadlessSeconds);

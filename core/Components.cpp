@@ -5,6 +5,7 @@
 #include "core/ParticleManager.h"
 #include "core/ResMgr.h"
 #include "core/SpineManager.h"
+#include "core/StartUp.h"
 #include "engine/Scene.h"
 
 namespace game {
@@ -20,6 +21,11 @@ void RegisterCoreComponents() {
   ComponentRegistry::Register<SpineManager>("SpineManager");
   ComponentRegistry::Register<SpriteSpineManager>("SpriteSpineManager");
   ComponentRegistry::Register<SpinePoolObject>("SpinePoolObject");
+  ComponentRegistry::Register<EmptyScene>("EmptyScene");
+  ComponentRegistry::Register<GameDriver>("GameDriver");
+  ComponentRegistry::Register<LoadingManager>("LoadingManager");
+  ComponentRegistry::Register<GameCamera>("GameCamera");
+  ComponentRegistry::Register<ShowStats>("ShowStats");
 }
 
 }  // namespace game

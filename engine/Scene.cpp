@@ -191,19 +191,23 @@ void SceneManager::ProcessPendingLoad() {
   std::string name = s.next;
   auto callback = std::move(s.nextCallback);
   s.nextCallback = nullptr;
+  auto builder = s.builders.find(name);
+  std::shared_ptr<Template> file;
+  if (builder == s.builders.end() && Resources::Exists(typeid(Template), "Scenes/" + name))
+    file = Resources::Load<Template>("Scenes/" + name);
+  if (builder == s.builders.end() && !file) {
+    // Nothing of the current scene is lost for a name that leads nowhere.
+    Log::Error("Scene \"" + name + "\" not found; staying on \"" + s.active + "\"");
+    return;
+  }
   World& w = World::Get();
   w.Clear(false);
   s.active = name;
-  if (auto b = s.builders.find(name); b != s.builders.end()) {
-    World::Guard("scene builder", nullptr, b->second);
-  } else {
-    auto t = Resources::Load<Template>("Scenes/" + name);
-    if (!t) {
-      Log::Error("Scene \"" + name + "\" not found");
-    } else if (auto it = t->root->find("objects"); it != t->root->end() && it->is_array()) {
-      for (auto& node : *it)
-        if (node.is_object()) InstantiateDoc(t->root, node, nullptr);
-    }
+  if (builder != s.builders.end()) {
+    World::Guard("scene builder", nullptr, builder->second);
+  } else if (auto it = file->root->find("objects"); it != file->root->end() && it->is_array()) {
+    for (auto& node : *it)
+      if (node.is_object()) InstantiateDoc(file->root, node, nullptr);
   }
   // Listeners of the old scene go, after the new objects exist and before their first frame.
   Messenger::Cleanup();

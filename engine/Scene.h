@@ -48,7 +48,8 @@ GameObject* InstantiateNode(const Json& node, Transform* parent = nullptr);
 class SceneManager {
  public:
   // The change happens at the end of the frame. A second request in the same frame replaces
-  // the first; its callback runs for its own scene only.
+  // the first; its callback runs for its own scene only. A scene that does not exist is
+  // logged and the current one stays.
   static void LoadScene(const std::string& name, std::function<void()> onLoaded = nullptr);
   static std::string activeSceneName();
   static bool loadPending();

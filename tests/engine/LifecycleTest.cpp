@@ -145,6 +145,19 @@ TEST_F(EngineTest, SceneLoadDestroysAllButPersistentObjects) {
   EXPECT_EQ(GameObject::Find("Spawned"), nullptr);
 }
 
+TEST_F(EngineTest, ASceneThatDoesNotExistIsLoggedAndTheCurrentOneStays) {
+  SceneManager::RegisterScene("Here", [] { GameObject::Create("Resident"); });
+  SceneManager::LoadScene("Here");
+  Engine::Step();
+  int loaded = 0;
+  SceneManager::LoadScene("Nowhere", [&] { ++loaded; });
+  Engine::Step();
+  EXPECT_EQ(SceneManager::activeSceneName(), "Here");
+  EXPECT_NE(GameObject::Find("Resident"), nullptr);
+  EXPECT_EQ(loaded, 0);
+  EXPECT_TRUE(Log::Contains("Scene \"Nowhere\" not found; staying on \"Here\""));
+}
+
 TEST_F(EngineTest, ResetForgetsAPendingSceneChange) {
   int loaded = 0;
   SceneManager::RegisterScene("Later", [] {});

@@ -556,12 +556,13 @@ TEST(Game, ScreenshotUnderTheOffscreenDriver) {
   EXPECT_EQ(pic.h, 1280);
 }
 
-// The play scene on level 1, through the window: the board and its pieces are drawn.
+// The play scene on level 1, through the window (past the first scene and the loading
+// canvas): the board and its pieces are drawn.
 TEST(Game, PlaySceneScreenshot) {
   testsupport::TempDir dir;
   int rc = -1;
   std::string out = RunGame("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
-                            "--data-dir " + dir.str() + " --level 1 --screenshot " + dir.file("p.png") + " --frames 30", rc);
+                            "--data-dir " + dir.str() + " --level 1 --screenshot " + dir.file("p.png") + " --frames 90", rc);
   ASSERT_EQ(rc, 0) << out;
   Picture pic = LoadPng(dir.file("p.png"));
   ASSERT_EQ(pic.w, 720);
@@ -575,7 +576,7 @@ TEST(Game, RunsHeadlessWithoutADisplay) {
   std::string out = RunGame("env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy",
                             "--data-dir " + dir.str(), rc);
   EXPECT_EQ(rc, 0) << out;
-  EXPECT_NE(out.find("match3: no display; ran level 1 headless for 3 s"), std::string::npos) << out;
+  EXPECT_NE(out.find("match3: no display; ran the game headless for 3 s"), std::string::npos) << out;
   out = RunGame("env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy",
                 "--data-dir " + dir.str() + " --scene Demo", rc);
   EXPECT_EQ(rc, 0) << out;
