@@ -101,8 +101,9 @@ TEST(GameOptions, ASecondCopyOnTheSameDataFolderRefusesToStart) {
 TEST(GameOptions, TheDealDiffersAtEveryLaunchAndASeedReplaysIt) {
   testsupport::TempDir dir;
   auto shot = [&](const std::string& name, std::vector<std::string> more) {
-    std::vector<std::string> args = {"--data-dir", dir.file("data-" + name), "--screenshot", dir.file(name + ".png"),
-                                     "--frames", "10"};
+    // Past the first scene and the loading canvas, into the play scene.
+    std::vector<std::string> args = {"--data-dir", dir.file("data-" + name), "--level", "1", "--screenshot",
+                                     dir.file(name + ".png"), "--frames", "80"};
     args.insert(args.end(), more.begin(), more.end());
     Ran r = Game(args, RunOptions().Env(kOffscreen));
     EXPECT_EQ(r.status, 0) << r.err;
@@ -120,13 +121,13 @@ TEST(GameOptions, TheDealDiffersAtEveryLaunchAndASeedReplaysIt) {
 
 TEST(GameOptions, TheTerminalShowsWarningsUnlessVerbose) {
   testsupport::TempDir dir;
-  Ran quiet = Game({"--data-dir", dir.file("q")});
+  Ran quiet = Game({"--data-dir", dir.file("q"), "--level", "1"});
   EXPECT_EQ(quiet.status, 0) << quiet.err;
   std::istringstream lines(quiet.err);
   for (std::string line; std::getline(lines, line);)
     EXPECT_TRUE(line.rfind("warning: ", 0) == 0 || line.rfind("error: ", 0) == 0) << line;
   EXPECT_EQ(quiet.out, "match3: no display; ran level 1 headless for 3 s\n");
-  Ran verbose = Game({"--data-dir", dir.file("v"), "--verbose"});
+  Ran verbose = Game({"--data-dir", dir.file("v"), "--level", "1", "--verbose"});
   EXPECT_EQ(verbose.status, 0) << verbose.err;
   EXPECT_NE(verbose.err.find("random seed "), std::string::npos) << verbose.err;
   EXPECT_NE(verbose.err.find("UIPopupTarget.Show"), std::string::npos) << verbose.err;
