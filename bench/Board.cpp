@@ -1,6 +1,7 @@
 // The board in the headless play scene: the match pass's group collection on a full 9 x 9
-// board, one cascade cycle, and one whole turn from the swap to the settled board. The
-// counters give the frames of game time simulated per second and the time per cascade or turn.
+// board, one cascade cycle, one whole turn from the swap to the settled board, and turns one
+// after another. The counters give the frames of game time simulated per CPU second and the
+// time per cascade or turn. bench/against.sh runs them beside another build's.
 #include <benchmark/benchmark.h>
 
 #include "board/Board.h"
@@ -24,11 +25,15 @@ std::string LevelText(const char* name) {
   return engine::FileSystem::ReadFile(std::string(MATCH3_TEST_DATA) + "/board/levels/" + name).value_or("");
 }
 
-// A fresh play scene on the level, its first frame run.
-bool Open(PlayHarness& h, const char* name, uint64_t seed) {
-  // The program's one registration, before the first scene.
+// The program's one registration, before the first scene.
+void RegisterOnce() {
   static const bool registered = (game::RegisterGameComponents(), true);
   (void)registered;
+}
+
+// A fresh play scene on the level, its first frame run.
+bool Open(PlayHarness& h, const char* name, uint64_t seed) {
+  RegisterOnce();
   engine::Engine::Reset();
   engine::Input::Reset();
   engine::EventSystem::Reset();
@@ -125,6 +130,7 @@ bool FindSwap(game::Board& b, int& row, int& col, game::SwapDir& dir) {
 
 // A swap on the shipped first level (9 x 9, five colours) to the settled board.
 void BM_WholeTurn(benchmark::State& state) {
+  RegisterOnce();
   PlayHarness h;
   double frames = 0;
   uint64_t seed = 1;
@@ -154,5 +160,76 @@ void BM_WholeTurn(benchmark::State& state) {
   engine::Engine::Reset();
 }
 BENCHMARK(BM_WholeTurn)->Unit(benchmark::kMicrosecond);
+
+// The board idle with every cell that holds a piece filled: between the passes of a cascade
+// the board can look idle for a moment with the cleared cells still empty.
+void SettleFull(PlayHarness& h, float maxSeconds) {
+  const double end = engine::Time::timeAsDouble + maxSeconds;
+  while (h.Settle(static_cast<float>(end - engine::Time::timeAsDouble))) {
+    bool holes = false;
+    for (game::Node* n : h.board()->nodes) holes = holes || (n->CanStoreItem() && !n->item);
+    if (!holes || engine::Time::timeAsDouble >= end) return;
+    engine::Engine::Step();
+  }
+}
+
+// Turn after turn on the shipped first level (9 x 9): a swap that lines up three, then the
+// board to rest, with nothing paused in between; a level that is over (its goals met, its
+// moves spent, or no swap left) opens again on the next seed, outside the timing. Frames of game time per CPU second, and
+// that as a multiple of real time at 60 frames a second.
+void BM_WholeTurns(benchmark::State& state) {
+  RegisterOnce();
+  PlayHarness h;
+  uint64_t seed = 1;
+  int r = 0, c = 0;
+  game::SwapDir d = game::SwapDir::Right;
+  auto ready = [&] {
+    game::Board* b = h.board();
+    // Once the goals are met the board takes no more swaps: the win follows.
+    return b && b->state == game::GameState::WaitUserSwap && b->moveLeft > 0 && !b->IsTargetsComplete() &&
+           FindSwap(*b, r, c, d);
+  };
+  auto open = [&] {
+    for (int tries = 0; tries < 10; ++tries) {
+      engine::Engine::Reset();
+      engine::Log::Clear();
+      game::PlayOptions o;
+      o.level = 1;
+      o.seed = seed++;
+      if (!h.Open(o)) return false;
+      h.Settle(10);
+      if (ready()) return true;
+    }
+    return false;
+  };
+  double frames = 0;
+  int64_t reopened = 0;
+  if (!open()) {
+    state.SkipWithError(h.error().empty() ? "no swap on the first level" : h.error().c_str());
+    return;
+  }
+  for (auto _ : state) {
+    if (!ready()) {
+      state.PauseTiming();
+      ++reopened;
+      const bool ok = open();
+      state.ResumeTiming();
+      if (!ok) {
+        state.SkipWithError("the first level cannot be opened again");
+        return;
+      }
+    }
+    const int before = engine::Time::frameCount;
+    h.Swap(r, c, d);
+    SettleFull(h, 30);
+    frames += engine::Time::frameCount - before;
+  }
+  state.counters["game_fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["x_real_time"] = benchmark::Counter(frames / 60, benchmark::Counter::kIsRate);
+  state.counters["frames_per_turn"] = frames / static_cast<double>(state.iterations());
+  state.counters["levels"] = static_cast<double>(reopened + 1);
+  engine::Engine::Reset();
+}
+BENCHMARK(BM_WholeTurns)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -24,21 +24,69 @@ void RunSystems(EnginePhase p) {
   for (auto& fn : Sys().byPhase[static_cast<int>(p)]) World::Guard("engine system", nullptr, fn);
 }
 
+// Application events go to every live, awake, active and enabled component.
 template <class F>
-void ForEachComponent(std::vector<Component*>& list, bool needStarted, const char* what, F call) {
-  // Components added during the phase wait for the next frame.
+void ForAllComponents(const char* what, F call) {
+  auto& list = World::Get().components;
   const size_t n = list.size();
   for (size_t i = 0; i < n && i < list.size(); ++i) {
     Component* c = list[i];
-    if (!c->IsAlive() || c->destroyPending() || !c->awoken() || (needStarted && !c->started())) continue;
-    if (!c->isActiveAndEnabled()) continue;
+    if (!c->IsAlive() || c->destroyPending() || !c->awoken() || !c->isActiveAndEnabled()) continue;
     World::Guard(what, c, [&] { call(c); });
   }
 }
+
 }  // namespace
 
-void World::DropLacking(std::vector<Component*>& list, uint8_t flag) {
-  std::erase_if(list, [flag](Component* c) { return c->IsAlive() && (c->lacks_ & flag); });
+void World::RunPhase(std::vector<Component*>& list, uint8_t lacksFlag, const char* what, void (Component::*callback)()) {
+  // Components that start during the phase join the list for the next frame.
+  const size_t n = list.size();
+  bool lacking = false;
+  for (size_t i = 0; i < n && i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!c->IsAlive() || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
+    Guard(what, c, [&] { (c->*callback)(); });
+    lacking = lacking || (c->lacks_ & lacksFlag);
+  }
+  if (lacking) std::erase_if(list, [lacksFlag](Component* c) { return c->lacks_ & lacksFlag; });
+}
+
+void World::QueueStart(Component* c) {
+  if (c->started_ || c->startQueued_) return;
+  c->startQueued_ = true;
+  auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+  auto at = unstarted.empty() || unstarted.back()->order_ < c->order_
+                ? unstarted.end()
+                : std::upper_bound(unstarted.begin(), unstarted.end(), c, byOrder);
+  // One older than the component starting now waits for the next frame, as it always did.
+  if (startCursor != SIZE_MAX && static_cast<size_t>(at - unstarted.begin()) <= startCursor) ++startCursor;
+  unstarted.insert(at, c);
+}
+
+void World::StartPending() {
+  // Components made or enabled during Start start in the same phase when they come later in
+  // creation order. One that may not start now is dropped: awaking or enabling it queues it
+  // again.
+  bool any = false;
+  for (startCursor = 0; startCursor < unstarted.size(); ++startCursor) {
+    Component* c = unstarted[startCursor];
+    any = true;
+    c->startQueued_ = false;
+    if (c->started_ || !c->IsAlive() || c->destroyPending_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    // From now on the phases call it, in creation order.
+    for (auto* list : {&fixedUpdaters, &updaters, &lateUpdaters}) {
+      if (list->empty() || list->back()->order_ < c->order_)
+        list->push_back(c);
+      else
+        list->insert(std::upper_bound(list->begin(), list->end(), c,
+                                      [](const Component* a, const Component* b) { return a->order_ < b->order_; }),
+                     c);
+    }
+    Guard("Start", c, [c] { c->Start(); });
+  }
+  startCursor = SIZE_MAX;
+  if (any) std::erase_if(unstarted, [](Component* c) { return !c->startQueued_; });
 }
 
 void Engine::AddSystem(EnginePhase phase, std::function<void()> fn) {
@@ -67,34 +115,21 @@ void Engine::Step(float dt) {
   while (s.fixedAccumulator + 1e-9 >= Time::fixedDeltaTime) {
     s.fixedAccumulator -= Time::fixedDeltaTime;
     Time::fixedStepCount += 1;
-    ForEachComponent(w.fixedUpdaters, true, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
-    World::DropLacking(w.fixedUpdaters, Component::kLacksFixedUpdate);
+    w.RunPhase(w.fixedUpdaters, Component::kLacksFixedUpdate, "FixedUpdate", &Component::FixedUpdate);
     w.ResumeWaiting(RoutineState::Wait::FixedUpdate, false);
   }
 
   RunSystems(EnginePhase::Input);
 
-  // Start: components made during Start start in the same phase.
-  bool startedAny = false;
-  for (size_t i = 0; i < w.unstarted.size(); ++i) {
-    Component* c = w.unstarted[i];
-    if (c->started_ || !c->IsAlive() || c->destroyPending_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
-    c->started_ = true;
-    startedAny = true;
-    World::Guard("Start", c, [c] { c->Start(); });
-  }
-  if (startedAny) std::erase_if(w.unstarted, [](Component* c) { return c->started_; });
-
-  ForEachComponent(w.updaters, true, "Update", [](Component* c) { c->Update(); });
-  World::DropLacking(w.updaters, Component::kLacksUpdate);
+  w.StartPending();
+  w.RunPhase(w.updaters, Component::kLacksUpdate, "Update", &Component::Update);
   w.ResumeWaiting(RoutineState::Wait::NextFrame, true);
   w.ResumeWaiting(RoutineState::Wait::Seconds, true);
   w.ResumeWaiting(RoutineState::Wait::SecondsRealtime, true);
   w.RunInvokes();
   RunSystems(EnginePhase::Tweens);
   RunSystems(EnginePhase::Animation);
-  ForEachComponent(w.lateUpdaters, true, "LateUpdate", [](Component* c) { c->LateUpdate(); });
-  World::DropLacking(w.lateUpdaters, Component::kLacksLateUpdate);
+  w.RunPhase(w.lateUpdaters, Component::kLacksLateUpdate, "LateUpdate", &Component::LateUpdate);
   w.DestroyDue();
   RunSystems(EnginePhase::Draw);
   w.ResumeWaiting(RoutineState::Wait::EndOfFrame, false);
@@ -125,13 +160,13 @@ bool Engine::AdvanceUntil(const std::function<bool()>& done, float maxSeconds, f
 }
 
 void Engine::SendApplicationFocus(bool focus) {
-  ForEachComponent(World::Get().components, false, "OnApplicationFocus", [focus](Component* c) { c->OnApplicationFocus(focus); });
+  ForAllComponents("OnApplicationFocus", [focus](Component* c) { c->OnApplicationFocus(focus); });
 }
 void Engine::SendApplicationPause(bool paused) {
-  ForEachComponent(World::Get().components, false, "OnApplicationPause", [paused](Component* c) { c->OnApplicationPause(paused); });
+  ForAllComponents("OnApplicationPause", [paused](Component* c) { c->OnApplicationPause(paused); });
 }
 void Engine::SendApplicationQuit() {
-  ForEachComponent(World::Get().components, false, "OnApplicationQuit", [](Component* c) { c->OnApplicationQuit(); });
+  ForAllComponents("OnApplicationQuit", [](Component* c) { c->OnApplicationQuit(); });
   PlayerPrefs::FlushIfDirty(true);
 }
 

@@ -320,10 +320,6 @@ GameObject* World::NewObject(const std::string& name) {
 void World::RegisterComponent(Component* c) {
   c->order_ = nextComponentOrder++;
   components.push_back(c);
-  updaters.push_back(c);
-  lateUpdaters.push_back(c);
-  fixedUpdaters.push_back(c);
-  unstarted.push_back(c);
   EngineKind kind = EngineKind::Count;
   if (dynamic_cast<Renderer*>(c)) kind = EngineKind::Renderer;
   else if (dynamic_cast<Camera*>(c)) kind = EngineKind::Camera;
@@ -350,9 +346,11 @@ void World::LogGuarded(const char* what, const Component* c, const char* error) 
 void World::Awake(Component* c) {
   if (c->awoken_) return;
   c->awoken_ = true;
+  QueueStart(c);
   Guard("Awake", c, [c] { c->Awake(); });
 }
 void World::Enable(Component* c) {
+  QueueStart(c);
   Guard("OnEnable", c, [c] { c->OnEnable(); });
 }
 void World::Disable(Component* c) {

@@ -89,6 +89,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool destroyPending_ = false;
   uint8_t lacks_ = 0;
+  bool startQueued_ = false;
   uint64_t order_ = 0;  // attach order, across all objects
   struct Method {
     std::function<void()> plain;

@@ -49,9 +49,13 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects;
   std::vector<GameObject*> objectList;
   std::vector<Component*> components;  // in creation order
-  // The phases' lists: subsets of components in the same order. A component leaves a list
-  // once it turns out not to override that callback, or once it has started.
-  std::vector<Component*> updaters, lateUpdaters, fixedUpdaters, unstarted;
+  // The phases' lists: started components in creation order. A component leaves a list once
+  // it turns out not to override that callback.
+  std::vector<Component*> updaters, lateUpdaters, fixedUpdaters;
+  // Components that may start (awoken or enabled since they were last looked at), in creation
+  // order, and the place of the one starting now.
+  std::vector<Component*> unstarted;
+  size_t startCursor = SIZE_MAX;
   // By kind, in the order FindObjectsOfType gives: objects by creation, then their components.
   std::vector<Component*> byKind[static_cast<int>(EngineKind::Count)];
   uint64_t nextOrder = 1;
@@ -87,8 +91,12 @@ class World {
     return false;
   }
   static void LogGuarded(const char* what, const Component* c, const char* error);
-  // Takes out of a phase's list the components whose base callback ran (they have none).
-  static void DropLacking(std::vector<Component*>& list, uint8_t flag);
+
+  // Start for the components that have not started and may; they join the phases' lists.
+  void StartPending();
+  void QueueStart(Component* c);
+  // One per-frame phase over its list; components found to lack the callback leave it.
+  void RunPhase(std::vector<Component*>& list, uint8_t lacksFlag, const char* what, void (Component::*callback)());
 
   // The live members of a kind on active objects (or on any object), in FindObjectsOfType order.
   template <class T>
