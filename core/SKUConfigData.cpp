@@ -4,29 +4,10 @@
 #include <cmath>
 #include <set>
 
+#include "core/StringExtension.h"
+
 namespace game {
 namespace {
-std::vector<std::string_view> Split(std::string_view s, char sep) {
-  std::vector<std::string_view> out;
-  size_t start = 0;
-  while (true) {
-    size_t p = s.find(sep, start);
-    if (p == std::string_view::npos) {
-      out.push_back(s.substr(start));
-      return out;
-    }
-    out.push_back(s.substr(start, p - start));
-    start = p + 1;
-  }
-}
-
-std::string_view Trim(std::string_view s) {
-  auto ws = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-  while (!s.empty() && ws(s.front())) s.remove_prefix(1);
-  while (!s.empty() && ws(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 bool ReadInt(std::string_view cell, int& out) {
   if (cell.empty()) return false;
   const char* b = cell.data();
@@ -50,11 +31,11 @@ SKUTableParse ParseSKUTable(std::string_view raw) {
   SKUTableParse result;
   std::string text;
   text.reserve(raw.size());
-  for (char c : Trim(raw))
+  for (char c : StringExtension::Trim(raw))
     if (c != '\r') text += c;
   if (text.empty()) return result;
-  auto lines = Split(text, '\n');
-  auto header = Split(lines[0], ',');
+  auto lines = StringExtension::Split(text, '\n');
+  auto header = StringExtension::Split(lines[0], ',');
   result.ok = true;
   std::set<std::string, std::less<>> ids;
   for (size_t n = 1; n < lines.size(); ++n) {
@@ -64,7 +45,7 @@ SKUTableParse ParseSKUTable(std::string_view raw) {
       skip("empty");
       continue;
     }
-    auto cells = Split(lines[n], ',');
+    auto cells = StringExtension::Split(lines[n], ',');
     if (cells.size() > header.size()) {
       skip("more cells than the header");
       continue;
