@@ -98,8 +98,20 @@ void CheckLayers(Lint& lint, const LevelLoader& l, const std::string& text) {
       ok = (*l.timebommValueMatrix)[i / static_cast<size_t>(C)][i % static_cast<size_t>(C)] == (*l.timebombValue)[i];
     lint.Check(ok, "[timer] rows and flat reading disagree (a trailing comma or a timebomb in the last column)");
   }
-  if (auto help = ConfigReader::ReadKey(text, "help"))
+  if (auto help = ConfigReader::ReadKey(text, "help")) {
     if (l.helpScreen) lint.Check(l.helpScreen->size() == cells, "[help_screen] must have one digit per cell");
+    // The lesson's picture is a template with its sprite, as the tutorial loads it.
+    if (l.helpImage && !l.helpImage->empty()) {
+      const std::string name = l.helpImage->substr(0, l.helpImage->find('.'));
+      const fs::path pic = fs::path(MATCH3_ASSETS) / "Textures/help" / name;
+      lint.Check(fs::exists(pic.string() + ".json") && fs::exists(pic.string() + ".png"), "no help picture Textures/help/" + name);
+    }
+    if (l.helpMagic.empty()) {
+      bool ok = l.helpPointsList.size() >= 2;
+      for (auto& p : l.helpPointsList) ok = ok && l.MapValueAt(p.Index(C)) == 1;
+      lint.Check(ok, "a swap lesson needs two help points on cells");
+    }
+  }
 
   auto onCell = [&](GridPos p) { return l.MapValueAt(p.Index(C)) == 1; };
   for (int s : l.spawnerTileData) lint.Check(l.MapValueAt(s) == 1, "spawner on a hole");
@@ -135,6 +147,13 @@ void CheckGoals(Lint& lint, const LevelLoader& l, const std::string& text) {
       if (pred(k)) ++n;
     return n;
   };
+  // Cats also wait under stones, in the hidden layer.
+  auto countWithHidden = [&](auto pred) {
+    int n = count(pred);
+    for (auto k : l.hideConfigItemLayerData)
+      if (pred(k)) ++n;
+    return n;
+  };
   auto refill = [&](std::string_view prefix) {
     for (auto& [key, value] : l.ratioDict)
       if (key.rfind(prefix, 0) == 0) return true;
@@ -162,7 +181,7 @@ void CheckGoals(Lint& lint, const LevelLoader& l, const std::string& text) {
       case GameTargetType::Oil: lint.Check(oil >= g.amount, name + ": not that much oil"); break;
       case GameTargetType::Coconut: lint.Check(count(IsCoconutType) > 0 || refill("radio_move_stone"), name + ": no coconuts"); break;
       case GameTargetType::Cat:
-        lint.Check(count([&](ItemType k) { return k == g.itemType; }) >= g.amount || refill(g.itemType == ItemType::Cat1 ? "radio_fruit_12" : "radio_fruit_13"),
+        lint.Check(countWithHidden([&](ItemType k) { return k == g.itemType; }) >= g.amount || refill(g.itemType == ItemType::Cat1 ? "radio_fruit_12" : "radio_fruit_13"),
                    name + ": not that many cats");
         break;
       case GameTargetType::Jelly: lint.Check(jelly >= g.amount, name + ": not that much jelly"); break;

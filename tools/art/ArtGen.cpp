@@ -410,6 +410,9 @@ void DrawMoveOil(Image& img, int layers) {
 
 }  // namespace
 
+// The tutorials' help pictures (HelpArt.cpp), drawn from the piece art written before them.
+int DrawHelpPictures(const std::string& root, const std::string& fontFile);
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: match3-art ASSET_DIR\n");
@@ -482,5 +485,6 @@ int main(int argc, char** argv) {
   write("Textures/ui/button", 240, 80, DrawButton);
   write("Textures/ui/ring", 128, 128, DrawRing);
   write("Textures/fx/particle", 32, 32, DrawParticle);
+  failed += DrawHelpPictures(root, MATCH3_ART_FONT);
   return failed ? 1 : 0;
 }
