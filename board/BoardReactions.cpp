@@ -6,10 +6,10 @@
 #include <array>
 
 #include "board/Board.h"
+#include "board/BoardHelpers.h"
 #include "core/AudioManager.h"
 #include "core/ResMgr.h"
 #include "core/ResourceManager.h"
-#include "core/Yielders.h"
 #include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -32,15 +32,6 @@ constexpr float kFlightZ = -19;
 
 bool HasOil(const Node* n) { return n && n->oil && n->oil->type != OilType::None; }
 bool HasLock(const Node* n) { return n && n->lockScript && n->lockScript->type != LockType::None; }
-
-bool InList(const std::vector<BoardBase::ItemRef>& list, const ItemBase* p) {
-  return std::any_of(list.begin(), list.end(), [p](const BoardBase::ItemRef& r) { return r.get() == p; });
-}
-
-void RemoveFromList(std::vector<BoardBase::ItemRef>& list, const ItemBase* p) {
-  list.erase(std::remove_if(list.begin(), list.end(), [p](const BoardBase::ItemRef& r) { return r.raw() == p; }),
-             list.end());
-}
 
 Vector3 AtFlightDepth(Vector3 p) { return {p.x, p.y, kFlightZ}; }
 
@@ -210,7 +201,7 @@ void Board::DestroyButterfly(ItemBase* butterfly) {
   const Vector3 from = butterfly->transform->position();
   std::vector<ItemBase*> candidates;
   for (ItemBase* p : GetListItem())
-    if (p && !p->destroying && !InList(butterflyFlyingToList, p) && !p->IsCookieRainbow() && !p->IsButterfly())
+    if (p && !p->destroying && !Contains(butterflyFlyingToList, p) && !p->IsCookieRainbow() && !p->IsButterfly())
       candidates.push_back(p);
   std::vector<ItemBase*> targets;
   if (candidates.size() < 3) {
@@ -252,7 +243,7 @@ void Board::DestroyButterfly(ItemBase* butterfly) {
           if (!b) return;
           b->SetFlyingItem(b->FlyingItem() - 1);
           if (ItemBase* t = aim.get()) ToItem(t)->Destroy(false, true);
-          RemoveFromList(b->butterflyFlyingToList, aim.raw());
+          RemoveFrom(b->butterflyFlyingToList, aim.raw());
         });
   }
   SetFlyingItem(FlyingItem() - 1);
@@ -266,8 +257,8 @@ void Board::DestroyCake(ItemBase* cakePart) {
 }
 
 engine::Routine Board::WaitAndExplodeCake(Ref<Node> cell) {
-  co_await Yielders::GetWaitForSeconds(0.02f);
-  while (cakeWaitForDestroyIndex != -1) co_await Yielders::GetWaitForSeconds(0.35f);
+  co_await Wait(0.02f);
+  while (cakeWaitForDestroyIndex != -1) co_await Wait(0.35f);
   if (!cell) co_return;
   for (auto& [index, cake] : cakeIndexDict) {
     if (std::none_of(cake.cakeParts.begin(), cake.cakeParts.end(), [&](const Ref<Node>& n) { return n == cell.get(); }))
@@ -287,7 +278,7 @@ engine::Routine Board::WaitAndExplodeCake(Ref<Node> cell) {
 engine::Routine Board::CakeExplosion() {
   engine::Log::Info("CakeExplosion");
   SetFlyingItem(FlyingItem() + 1);
-  co_await Yielders::GetWaitForSeconds(1.0f);
+  co_await Wait(1.0f);
   std::vector<Ref<Node>> parts;
   if (auto it = cakeIndexDict.find(cakeWaitForDestroyIndex); it != cakeIndexDict.end()) parts = it->second.cakeParts;
   for (Node* n : nodes) {
@@ -297,7 +288,7 @@ engine::Routine Board::CakeExplosion() {
   }
   for (const Ref<Node>& n : parts)
     if (ItemBase* p = n ? n->item.get() : nullptr; p && p->IsCake()) ToItem(p)->Destroy(true, true);
-  co_await Yielders::GetWaitForSeconds(0.1f);
+  co_await Wait(0.1f);
   cakeWaitForDestroyIndex = -1;
   SetFlyingItem(FlyingItem() - 1);
 }

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "board/Board.h"
+#include "board/BoardHelpers.h"
 #include "core/AudioManager.h"
-#include "core/Yielders.h"
 #include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -22,8 +22,6 @@ using engine::Ref;
 using engine::Vector3;
 
 namespace {
-
-const engine::WaitForSeconds& Wait(float s) { return Yielders::GetWaitForSeconds(s); }
 
 Vector3 AtDepth(Vector3 p, float z) { return {p.x, p.y, z}; }
 
