@@ -410,7 +410,6 @@ void Board::StartGame() { StartCoroutine(LevelStart()); }
 
 // ---- stand-ins: each says once what it leaves out
 
-void Board::NoMatchesRegenerateGuard() { NotYet("no-move reshuffle"); }
 void Board::GiftboxCounterDown(engine::Vector3) {}
 void Board::OnMagicHammer(Item*) { NotYet("hammer booster"); }
 void Board::OnMagicBomb(Item*) { NotYet("bomb booster"); }

@@ -3,10 +3,13 @@
 // and input, the match cascade, gravity and refill, the level start and the win-or-failure
 // check. Every timed sequence of the board is a coroutine owned by this component, so all of
 // them end with the play scene.
+#include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "board/MoveSearch.h"
 #include "board/Panels.h"
 #include "engine/Camera.h"
 #include "engine/Coroutine.h"
@@ -101,7 +104,10 @@ class Board : public BoardBase {
   float hintDelay = 3;
   bool playingHintAnim = false;
   bool hintCall = false;
-  float lastNoMatchTime = 0;
+  // A test aid: off, a board without a move is left as it is.
+  bool noMoveReshuffle = true;
+  // The first reshuffle of a level is never within 10 s of another one.
+  float lastNoMatchTime = -std::numeric_limits<float>::infinity();
 
   // ---- effect tuning
   float waitTime04 = 0.15f;
@@ -157,18 +163,22 @@ class Board : public BoardBase {
   std::vector<ItemType> CheckGenerateCollectable();
   bool CheckGenerateCoconut();
 
-  // ---- the move search (hints and the no-move check)
+  // ---- the move search (the idle hint, the no-move check, the turn end): each leaves the
+  // move it finds in hintItems, or empties it
   bool GetHintByRainbow();
   bool GetHintByColRowBomb();
   bool GetHintByColor();
   bool HasPossibleMove();  // the three searches in order
   void CheckHintNode(Node* node, int color, bool needMove);
+  // ---- hints and the no-move reshuffle
   void PlayHintAnim();
   void StopHintAnim() override;
   void SetNextHintTime() override;
   void Hint();
-  // Stand-in for the no-move reshuffle.
-  virtual void NoMatchesRegenerateGuard();
+  // Checks the board at once and starts the reshuffle when it may.
+  void NoMatchesRegenerateGuard();
+  engine::Routine NoMatchesRegenerate(std::function<void()> action);
+  void OnRegenerateBoardAnimComplete();
 
   // ---- goal collection (colour goals and direct counts, without the flights)
   void CollectItem(ItemBase* item) override;
@@ -257,6 +267,14 @@ class Board : public BoardBase {
   void TurnIntoChocolate(Item* piece);
   // A monster that reached the top grows and fades out, and goes.
   void SendMonsterOff(Item* monster);
+  // The move search's picture of the grid, taken afresh by each search.
+  void TakeMovePicture();
+  bool RainbowMove();
+  void AddHintCell(int row, int column);
+  // A piece that leaves the board without being destroyed (a reshuffle's).
+  void RemovePiece(Item* piece);
+  bool CanPlantBomb(const Node* n) const;
+  bool Reshufflable(const ItemBase* p) const;
 
   void ClearSpecialGroup(const std::vector<Item*>& group, int kind, bool charge);
   void ClearNormalGroup(const std::vector<Item*>& group);
@@ -282,6 +300,9 @@ class Board : public BoardBase {
   void ResolveReferences();
 
   engine::Ref<Booster> boosterUI_;
+  MoveSearch moveSearch_;
+  int firstBreaker_ = -1;  // the first cell, in cell order, holding a breaker to click
+  bool anyRainbow_ = false;
   std::string refPaths_[12];
   std::vector<ItemType> ratioScratch_;
   bool ratioBuilt_ = false;

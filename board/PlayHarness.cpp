@@ -109,6 +109,7 @@ bool PlayHarness::Open(const PlayOptions& options) {
     error_ = "the play scene has no board";
     return false;
   }
+  board_->noMoveReshuffle = options.reshuffle;
   Engine::Step();  // the board's first frame builds the grid
   return true;
 }

@@ -26,6 +26,8 @@ struct PlayOptions {
   bool useSaveFile = false;          // the player record from the data folder, else a test record
   std::vector<int> magicSelectList;  // pre-level items chosen in the start popup
   std::optional<int> levelProgress;  // the player's newest level (the test record opens them all)
+  // Off: a board without a move stays as it is (tiny test boards seldom hold one).
+  bool reshuffle = true;
 };
 
 class PlayHarness {

@@ -115,11 +115,9 @@ TEST_F(PlayTest, RefusedSwaps) {
   EXPECT_EQ(B().MoveLeft(), 20);
 }
 
-TEST_F(PlayTest, BoardWithoutAMoveAsksForTheReshuffle) {
+TEST_F(PlayTest, BoardWithoutAMoveTakesNoSwap) {
   Start("no_move");
   EXPECT_FALSE(B().HasPossibleMove());
-  EXPECT_TRUE(LogHas("Not yet: no-move reshuffle"));
-  // No swap stands on it.
   h.Swap(2, 2, SwapDir::Right);
   h.Swap(1, 1, SwapDir::Down);
   ASSERT_TRUE(h.Settle(5));

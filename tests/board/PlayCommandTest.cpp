@@ -150,12 +150,15 @@ TEST(PlayCommand, ReadsStandardInputWithoutAScript) {
 
 TEST(PlayCommand, FileBringsTheHiddenLayerBesideIt) {
   // A lone row breaker, tapped, sweeps the stones of its row; their cells show what is hidden.
-  // The stones stand apart from it, so that its own destruction does not hit them first.
-  const playtest::Level level = playtest::Level().Spawners({}).Hidden({". . . . .", "@ . . . 2", ". . . . ."}).Board({
-      "# # # # #",
-      "S1 # -1 # S1",
-      "# # # # #",
-  });
+  // The stones stand apart from it, so that its own destruction does not hit them first; the
+  // bottom row holds a move, so the board is not reshuffled.
+  const playtest::Level level =
+      playtest::Level().Spawners({}).Hidden({". . . . .", "@ . . . 2", ". . . . .", ". . . . ."}).Board({
+          "# # # # #",
+          "S1 # -1 # S1",
+          "# # # # #",
+          "1 1 2 1 3",
+      });
   auto typesAfterTap = [&](bool withHide) {
     testsupport::TempDir dir;
     engine::FileSystem::WriteFileAtomic(dir.file("level"), level.Text());

@@ -53,6 +53,8 @@ inline std::string Join(const std::vector<std::string>& rows) {
 class PlayTest : public testing::Test {
  protected:
   game::PlayHarness h;
+  // Most boards here are too small to hold a move; tests of the reshuffle turn it on.
+  bool reshuffle = false;
 
   void SetUp() override { Clean(); }
   void TearDown() override {
@@ -75,6 +77,7 @@ class PlayTest : public testing::Test {
     o.levelText = LevelText(name);
     o.seed = seed;
     o.magicSelectList = std::move(items);
+    o.reshuffle = reshuffle;
     ASSERT_TRUE(h.Open(o)) << h.error();
   }
   // Opens a level written in the test.
@@ -85,6 +88,7 @@ class PlayTest : public testing::Test {
     o.hideText = level.HideText();
     o.seed = seed;
     o.magicSelectList = std::move(items);
+    o.reshuffle = reshuffle;
     ASSERT_TRUE(h.Open(o)) << h.error() << "\n" << *o.levelText;
   }
   // Opens it and lets the level start run its first cascade.
