@@ -74,9 +74,10 @@ bool PlayHarness::Open(const PlayOptions& options) {
   error_.clear();
   if (options.seed) engine::Random::InitState(*options.seed);
   if (options.levelText) {
-    engine::Resources::OverrideText(ConfigReader::LevelPath(options.level), *options.levelText);
+    engine::Resources::OverrideText(ConfigReader::LevelPath(options.level), *options.levelText, options.levelFile);
     // A level given as text brings its own hidden layer or none, never the shipped one's.
-    engine::Resources::OverrideText(ConfigReader::HidePath(options.level), options.hideText.value_or(""));
+    engine::Resources::OverrideText(ConfigReader::HidePath(options.level), options.hideText.value_or(""),
+                                    options.levelFile.empty() ? "" : options.levelFile + ".hide");
   }
 
   // The record manager outlives scenes, as the game's does.

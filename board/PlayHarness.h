@@ -22,6 +22,7 @@ struct PlayOptions {
   std::optional<std::string> levelText;  // the level file's text, in place of the shipped one
   // With levelText: its hidden-layer file's text; none means the level has no hidden layer.
   std::optional<std::string> hideText;
+  std::string levelFile;  // where levelText came from, for messages ("PATH", then "PATH.hide")
   std::optional<uint64_t> seed;
   bool useSaveFile = false;          // the player record from the data folder, else a test record
   std::vector<int> magicSelectList;  // pre-level items chosen in the start popup

@@ -118,6 +118,7 @@ std::shared_ptr<Asset> Resources::LoadKind(std::type_index kind, const std::stri
   }
   asset->path = path;
   if (asset->name.empty()) asset->name = LastElement(path);
+  if (asset->source.empty()) asset->source = file;
   r.cache[{kind, path}] = asset;
   return asset;
 }
@@ -129,9 +130,10 @@ void Resources::Override(std::type_index kind, const std::string& path, std::sha
   }
   R().overrides[{kind, path}] = std::move(asset);
 }
-void Resources::OverrideText(const std::string& path, std::string text) {
+void Resources::OverrideText(const std::string& path, std::string text, std::string source) {
   auto a = std::make_shared<TextAsset>();
   a->text = std::move(text);
+  a->source = std::move(source);
   Override(typeid(TextAsset), path, a);
 }
 void Resources::ClearOverrides() { R().overrides.clear(); }

@@ -17,6 +17,7 @@ class Asset {
   virtual ~Asset() = default;
   std::string name;  // last path element
   std::string path;  // as requested
+  std::string source;  // the file it was read from, or what supplied it in memory; may be empty
 };
 
 class TextAsset : public Asset {
@@ -82,7 +83,7 @@ class Resources {
 
   // Supplies a resource from memory (tests, the runner's --file); it wins over the folder.
   static void Override(std::type_index kind, const std::string& path, std::shared_ptr<Asset> asset);
-  static void OverrideText(const std::string& path, std::string text);
+  static void OverrideText(const std::string& path, std::string text, std::string source = "");
   static void ClearOverrides();
   static void UnloadUnusedAssets();  // drops the cache
 

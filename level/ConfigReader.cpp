@@ -263,23 +263,55 @@ int ConfigReader::ParseInt(std::string_view s, std::string_view what) {
   return v;
 }
 
+namespace {
+// The length of the UTF-8 sequence that starts at s[i], or 0 when the bytes there are not one.
+size_t Utf8Length(std::string_view s, size_t i) {
+  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(i);
+  size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  for (size_t k = 1; k < n; ++k)
+    if ((b(i + k) & 0xC0) != 0x80) return 0;
+  // No overlong forms, no surrogates, nothing past U+10FFFF.
+  if ((c == 0xE0 && b(i + 1) < 0xA0) || (c == 0xED && b(i + 1) > 0x9F) || (c == 0xF0 && b(i + 1) < 0x90) ||
+      (c == 0xF4 && b(i + 1) > 0x8F))
+    return 0;
+  return n;
+}
+}  // namespace
+
 std::string ConfigReader::Quote(std::string_view s) {
-  constexpr size_t kMax = 40;
+  constexpr size_t kMax = 40;  // characters shown
+  static const char* hex = "0123456789abcdef";
   std::string out = "\"";
-  for (size_t i = 0; i < s.size() && i < kMax; ++i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
+  size_t shown = 0, i = 0;
+  for (; i < s.size() && shown < kMax; ++shown) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x80) {
+      // Text that is UTF-8 is shown as it is; any other byte escaped, so the log stays text.
+      if (size_t n = Utf8Length(s, i)) {
+        out.append(s.substr(i, n));
+        i += n;
+        continue;
+      }
+    }
     if (c == '\r') out += "\\r";
     else if (c == '\n') out += "\\n";
     else if (c == '\t') out += "\\t";
-    else if (c < 0x20 || c == 0x7f) {
-      static const char* hex = "0123456789abcdef";
+    else if (c < 0x20 || c >= 0x7f) {
       out += "\\x";
       out += hex[c >> 4];
       out += hex[c & 15];
     } else out += static_cast<char>(c);
+    ++i;
   }
-  if (s.size() > kMax) out += "...";
+  if (i < s.size()) out += "...";
   return out + "\"";
+}
+
+std::string ConfigReader::SourceName(const std::string& path) {
+  if (auto asset = engine::Resources::Load<engine::TextAsset>(path); asset && !asset->source.empty()) return asset->source;
+  return path;
 }
 
 }  // namespace game

@@ -53,8 +53,12 @@ class ConfigReader {
   // 32 bits; throws LevelLoadError otherwise. `what` names the value in the message.
   static int ParseInt(std::string_view s, std::string_view what);
   static bool TryParseInt(std::string_view s, int& out);
-  // A value for a log line: quoted, line breaks and other control bytes escaped, cut short.
+  // A value for a log line: quoted, line breaks, control bytes and bytes that are not UTF-8
+  // escaped, cut short.
   static std::string Quote(std::string_view s);
+  // The file a level text was read from, for messages: the path on disk, or what supplied
+  // the text in its place, else the resource path.
+  static std::string SourceName(const std::string& path);
 };
 
 }  // namespace game

@@ -3,8 +3,10 @@
 #include <array>
 #include <cctype>
 
-#include "engine/Log.h"
 #include "core/Configure.h"
+#include "engine/Application.h"
+#include "engine/FileSystem.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "level/ConfigReader.h"
 
@@ -52,6 +54,26 @@ Text RequiredSection(const Text& scope, std::string_view key) {
 }
 
 bool Contains(const Text& t, std::string_view word) { return t && t->find(word) != std::string::npos; }
+
+// Runs a reader of one section; an error that does not name a section yet gets this one.
+template <class F>
+void InSection(std::string_view key, F&& read) {
+  try {
+    read();
+  } catch (const RatioError&) {
+    throw;
+  } catch (const LevelLoadError& e) {
+    const std::string what = e.what();
+    if (what.rfind("[", 0) == 0 || what.rfind("missing [", 0) == 0) throw;
+    throw LevelLoadError("[" + std::string(key) + "] " + what);
+  }
+}
+
+// Kinds that never move or swap: a board of nothing else can never end.
+bool IsFixedBlocker(ItemType k) {
+  return IsStoneType(k) || k == ItemType::HardStone || IsMoveStaticStoneType(k) || IsChocolateType(k) ||
+         k == ItemType::Factory || k == ItemType::Cake || k == ItemType::FireflyBox;
+}
 
 // Blank- or line-separated positions ("new", and "help_points", which is trimmed first).
 std::vector<std::string> PositionTokens(const std::string& text, bool trim) {
@@ -111,20 +133,46 @@ void LevelLoader::ClearDatas() {
 }
 
 bool LevelLoader::LoadLevelConfig() {
+  file_.clear();
   try {
     ReadLevel();
     return true;
   } catch (const RatioError& e) {
-    engine::Log::Error("LevelLoader:" + std::to_string(level) + " " + e.what());
+    engine::Log::Error("LevelLoader:" + std::to_string(level) + " " + FilePrefix() + e.what());
   } catch (const LevelLoadError& e) {
-    engine::Log::Error(std::to_string(level) + ": " + e.what());
+    engine::Log::Error(std::to_string(level) + ": " + FilePrefix() + e.what());
   }
   return false;
 }
 
+std::string LevelLoader::FilePrefix() const { return file_.empty() ? "" : file_ + ": "; }
+
+void LevelLoader::Warn(const std::string& what) const {
+  engine::Log::Warning(std::to_string(level) + ": " + FilePrefix() + what);
+}
+
+void LevelLoader::CheckLineEnds(const std::string& text) const {
+  if (text.find("\r\n") == std::string::npos) {
+    // Every reader would see one long line, and say something that is not the cause.
+    if (text.find('\n') != std::string::npos) throw LevelLoadError("the line ends are LF, not CR LF");
+    if (text.find('\r') != std::string::npos) throw LevelLoadError("the line ends are CR, not CR LF");
+    return;
+  }
+  if (text.find("\r\r\n") != std::string::npos)
+    Warn("some lines end in CR CR LF: the extra CR is read as part of the line and can move or drop cells");
+}
+
 void LevelLoader::ReadLevel() {
+  const std::string path = ConfigReader::LevelPath(level);
   const Text whole = ConfigReader::ReadConfig(level);
-  if (!whole) throw LevelLoadError("no level file " + ConfigReader::LevelPath(level));
+  if (!whole) {
+    for (const char* ext : {".txt", ""})
+      if (const std::string p = engine::Application::assetPath() + "/" + path + ext; engine::FileSystem::IsDirectory(p))
+        throw LevelLoadError(p + " is a folder, not a level file");
+    throw LevelLoadError("no level file " + path);
+  }
+  file_ = ConfigReader::SourceName(path);
+  CheckLineEnds(*whole);
 
   const Text screen = ConfigReader::ReadKey(whole, "screen");
   const Text config = RequiredSection(whole, "config");
@@ -155,7 +203,7 @@ void LevelLoader::ReadLevel() {
   // Positions are single digits, so no layer can address more than 10 x 10; the bound also
   // keeps R x C from overflowing. Colours beyond 6 have no piece kinds.
   if (row < 1 || row > 10 || column < 1 || column > 10)
-    throw LevelLoadError("grid " + std::to_string(row) + "x" + std::to_string(column) + " is outside 1..10");
+    throw LevelLoadError("[config] grid " + std::to_string(row) + "x" + std::to_string(column) + " is outside 1..10");
   if (ColorCount < 1 || ColorCount > 6)
     throw LevelLoadError("[color_count] " + std::to_string(ColorCount) + " is outside 1..6");
 
@@ -168,25 +216,28 @@ void LevelLoader::ReadLevel() {
 
   bRoadData.assign(static_cast<size_t>(CellCount()), false);
 
-  ReadHelp(help);
+  InSection("help", [&] { ReadHelp(help); });
 
   timeTotal = Contains(config, "time_total") ? RequiredInt(config, "time_total") : 0;
   timeMode = timeTotal > 0;
 
   // The map is not optional in practice: every other layer consults it.
   if (!mapText || mapText->empty()) throw LevelLoadError("missing [map]");
+  WarnOfMapRowsWithoutComma(*mapText);
   const auto mapRows = ConfigReader::ParseMatrixStringV3(mapText, column);
   for (auto& r : *mapRows)
     for (auto& token : r) mapValue.push_back(ConfigReader::ParseInt(token, "[map] value"));
 
   // Every layer is read before any is applied.
   if (!symbolText || symbolText->empty()) throw LevelLoadError("missing [symbol]");
-  const auto symbols = ConfigReader::ParseMatrixString(symbolText, row, column);
-  const auto mss = ConfigReader::ParseMatrix(mssText);
-  const auto jelly = ConfigReader::ParseMatrix(jellyText);
-  const auto firefly = ConfigReader::ParseMatrix(fireflyText);
-  const auto moveoil = ConfigReader::ParseMatrix(moveoilText);
-  const auto footcloth = ConfigReader::ParseMatrix(footclothText);
+  std::optional<std::vector<std::string>> symbols;
+  InSection("symbol", [&] { symbols = ConfigReader::ParseMatrixString(symbolText, row, column); });
+  std::optional<std::vector<int>> mss, jelly, firefly, moveoil, footcloth;
+  InSection("move_static_stone", [&] { mss = ConfigReader::ParseMatrix(mssText); });
+  InSection("jelly", [&] { jelly = ConfigReader::ParseMatrix(jellyText); });
+  InSection("firefly", [&] { firefly = ConfigReader::ParseMatrix(fireflyText); });
+  InSection("moveoil", [&] { moveoil = ConfigReader::ParseMatrix(moveoilText); });
+  InSection("footcloth", [&] { footcloth = ConfigReader::ParseMatrix(footclothText); });
   const auto tools = ConfigReader::ParseMatrixStringV2(toolText);
   const auto oil = ConfigReader::ParseIntMatrix(oilText, row, column);
   const auto locks = ConfigReader::ParseIntMatrix(lockText, row, column);
@@ -196,32 +247,63 @@ void LevelLoader::ReadLevel() {
   const auto hardstones = ConfigReader::ParseMatrixString(hardstoneText);
 
   ApplyMap();
-  ApplySpawners(newText);
-  ApplySymbols(*symbols);
-  GroupCakes();
+  InSection("new", [&] { ApplySpawners(newText); });
+  InSection("symbol", [&] {
+    ApplySymbols(*symbols);
+    GroupCakes();
+  });
   ApplyMoveStaticStones(mss);
   ApplyTools(tools);
-  ApplyRoads(roadText);
+  InSection("road", [&] { ApplyRoads(roadText); });
   ApplyJelly(jelly);
   ApplyOil(oil);
   ApplyLocks(locks);
-  ApplyPortals(fromText);
-  ApplyExits(exitText);
-  ApplyBars(barText);
+  InSection("from", [&] { ApplyPortals(fromText); });
+  InSection("exit", [&] { ApplyExits(exitText); });
+  InSection("bar", [&] { ApplyBars(barText); });
   ApplyTimers();
   ApplyFactories(factories);
   ApplyHardStones(hardstones);
   ApplyFireflies(firefly);
   ApplyMovingOil(moveoil);
   ApplyFootcloth(footcloth);
+  CheckBoardCanBePlayed();
 
   moves = RequiredInt(config, "moves_total");
+  // Shown as negative moves, and the first swap would fail the level.
+  if (moves < 1) throw LevelLoadError("[moves_total] " + std::to_string(moves) + " is below 1");
 
   ApplyBears(screen);
   ReadTargets(whole, jelly.has_value() && !jelly->empty());
+  // A level without a goal is won at its first check, with no move made.
+  bool anyGoal = false;
+  for (const GameTarget& g : *gameTargetData) anyGoal = anyGoal || g.amount > 0;
+  if (!anyGoal)
+    throw LevelLoadError("[target] sets no goal (a tag misspelt, an amount of 0 or less, or nothing on the board to count)");
   ReadRatios(whole);
   ReadMagicSelect(whole);
   ReadHideLayer();
+}
+
+void LevelLoader::WarnOfMapRowsWithoutComma(const std::string& map) const {
+  for (const std::string& line : ConfigReader::Split(ConfigReader::Trim(map), "\r\n")) {
+    const size_t comma = line.rfind(',');
+    if (comma != std::string::npos && !ConfigReader::Trim(std::string_view(line).substr(comma + 1)).empty()) {
+      Warn("[map] has rows without a trailing comma: the last value of such a row is not read, and its cell is a hole");
+      return;
+    }
+  }
+}
+
+void LevelLoader::CheckBoardCanBePlayed() const {
+  bool anyCell = false, anyPiece = false;
+  for (int i = 0; i < CellCount(); ++i) {
+    if (MapValueAt(i) != 1) continue;
+    anyCell = true;
+    anyPiece = anyPiece || !IsFixedBlocker(itemLayerData[static_cast<size_t>(i)]);
+  }
+  if (!anyCell) throw LevelLoadError("[map] has no cell to play on");
+  if (!anyPiece) throw LevelLoadError("every cell of the board holds a blocker: no piece could ever move");
 }
 
 void LevelLoader::ReadHelp(const Text& help) {
@@ -231,9 +313,11 @@ void LevelLoader::ReadHelp(const Text& help) {
   }
   hasHelp = true;
   helpImage = ConfigReader::ReadKey(help, "help_png_begin");
-  helpScreen = ConfigReader::ParseMatrix(ConfigReader::ReadKey(help, "help_screen"));
+  InSection("help_screen", [&] { helpScreen = ConfigReader::ParseMatrix(ConfigReader::ReadKey(help, "help_screen")); });
   if (Text points = ConfigReader::ReadKey(help, "help_points"))
-    for (auto& tok : PositionTokens(*points, true)) helpPointsList.push_back(GridPos::FromFileToken(tok, row, column));
+    InSection("help_points", [&] {
+      for (auto& tok : PositionTokens(*points, true)) helpPointsList.push_back(GridPos::FromFileToken(tok, row, column));
+    });
   if (Contains(help, "helping_magic_gaming")) {
     // The word also occurs inside "helping_magic_gaming_points"; without a section of its
     // own the lesson is simply not a booster lesson.
@@ -242,7 +326,7 @@ void LevelLoader::ReadHelp(const Text& help) {
       helpMagic = ConfigReader::Trim(helpMagic);
       Text point = ConfigReader::ReadKey(help, "helping_magic_gaming_points");
       std::string p = point ? ConfigReader::Trim(ConfigReader::Replace(*point, "\r\n", "")) : "";
-      helpMagicPoint = GridPos::FromFileToken(p, row, column);
+      InSection("helping_magic_gaming_points", [&] { helpMagicPoint = GridPos::FromFileToken(p, row, column); });
     }
   }
 }
@@ -772,12 +856,16 @@ void LevelLoader::ReadHideLayer() {
   const size_t cells = static_cast<size_t>(CellCount());
   hideConfigItemLayerData.assign(cells, ItemType::None);
   const Text hide = ConfigReader::ReadHideConfig(level);
+  if (!hide) return;
+  file_ = ConfigReader::SourceName(ConfigReader::HidePath(level));
+  CheckLineEnds(*hide);
   const Text screen = ConfigReader::ReadKey(hide, "screen");
   const Text symbolText = ConfigReader::ReadKey(screen, "symbol");
   if (!symbolText || symbolText->empty()) return;
 
-  const auto symbols = ConfigReader::ParseMatrixString(symbolText, row, column);
-  if (symbols->size() != cells) throw LevelLoadError("hidden [symbol] has fewer rows than the grid");
+  std::optional<std::vector<std::string>> symbols;
+  InSection("symbol", [&] { symbols = ConfigReader::ParseMatrixString(symbolText, row, column); });
+  if (symbols->size() != cells) throw LevelLoadError("[symbol] has fewer rows than the grid");
   hideConfigItemLayerData.clear();
   for (size_t i = 0; i < symbols->size(); ++i) {
     const std::string s = Upper((*symbols)[i]);
@@ -802,7 +890,7 @@ void LevelLoader::ReadHideLayer() {
     for (size_t k = 0; k < mss->size(); ++k) {
       int d = (*mss)[k];
       if (d == 0) continue;
-      if (d > 5) throw LevelLoadError("hidden [move_static_stone] digit " + std::to_string(d) + " is above 5");
+      if (d > 5) throw LevelLoadError("[move_static_stone] digit " + std::to_string(d) + " is above 5");
       if (MapValueAt(static_cast<int>(k)) > 0) hideConfigItemLayerData[k] = MoveStaticStoneOf(d);
     }
 

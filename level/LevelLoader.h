@@ -104,6 +104,13 @@ class LevelLoader {
   void ReadRatios(const std::optional<std::string>& whole);
   void ReadMagicSelect(const std::optional<std::string>& whole);
   void ReadHideLayer();
+  // Messages name the level, the file and, where one applies, the section.
+  std::string FilePrefix() const;
+  void Warn(const std::string& what) const;
+  void CheckLineEnds(const std::string& text) const;
+  void WarnOfMapRowsWithoutComma(const std::string& map) const;
+  void CheckBoardCanBePlayed() const;
+  std::string file_;  // the file being read, for messages
   void RemoveLock(int index);
   bool HasGoal(GameTargetType type) const;
   bool HasGoalWithAmountZero() const;

@@ -129,6 +129,26 @@ TEST(ConfigReaderParseInt, SignBlanksAndRange) {
   }
 }
 
+// Values in log lines stay readable text: UTF-8 as it is, other bytes and controls escaped,
+// and a long value cut between characters, never inside one.
+TEST(ConfigReaderQuote, EscapesWhatIsNotTextAndCutsBetweenCharacters) {
+  struct Case {
+    std::string in, out;
+  };
+  std::string long45;
+  for (int i = 0; i < 45; ++i) long45 += "\xc3\xa9";
+  const Case cases[] = {
+      {"ab\r\n\t", "\"ab\\r\\n\\t\""},
+      {"caf\xc3\xa9 \xe2\x82\xac", "\"caf\xc3\xa9 \xe2\x82\xac\""},
+      {"\xff\xfe", "\"\\xff\\xfe\""},
+      {"\xe2\x82", "\"\\xe2\\x82\""},           // cut short
+      {"\xc0\xaf", "\"\\xc0\\xaf\""},           // an overlong "/"
+      {"\xed\xa0\x80", "\"\\xed\\xa0\\x80\""},  // a surrogate
+      {long45, "\"" + long45.substr(0, 80) + "...\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(game::ConfigReader::Quote(c.in), c.out) << c.in;
+}
+
 TEST(ConfigReaderPaths, PaddedNumbersAndTheTestFolder) {
   EXPECT_EQ(ConfigReader::LevelPath(7), "Levels/Screens/level_001_007");
   EXPECT_EQ(ConfigReader::LevelPath(120), "Levels/Screens/level_001_120");

@@ -98,7 +98,7 @@ TEST(LevelCommand, AFailedLoadPrintsTheLogLineAndExitsWithOne) {
   Result r = RunSim("level 12 --file " + Fixture("bad_radio"));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "LevelLoader:12 [radio_color_0] \"x\" is not an integer\n");
+  EXPECT_EQ(r.err, "LevelLoader:12 " + leveltest::FixturePath("bad_radio") + ": [radio_color_0] \"x\" is not an integer\n");
 }
 
 TEST(LevelCommand, UsageErrors) {

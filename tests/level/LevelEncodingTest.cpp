@@ -84,10 +84,10 @@ TEST_F(LevelTest, CakesAreAnchoredAtTheirBottomLeftCell) {
         EXPECT_EQ(loader.itemDetailedInfomation[i].layerNumber, 3);
       }
   }
-  ASSERT_TRUE(LoadText(MakeLevel(2, 4, {"1,1,1,1,", "1,1,1,1,"}, {"G,G,G,G,", "G,G,G,G,"})));
-  EXPECT_EQ(loader.itemDetailedInfomation[4].cakeIndex, 0);
-  EXPECT_EQ(loader.itemDetailedInfomation[6].cakeIndex, 1);
-  EXPECT_EQ(loader.itemDetailedInfomation[6].cakePart, 2);
+  ASSERT_TRUE(LoadText(MakeLevel(3, 4, {"1,1,1,1,", "1,1,1,1,", "1,1,1,1,"}, {"*,*,*,*,", "G,G,G,G,", "G,G,G,G,"})));
+  EXPECT_EQ(loader.itemDetailedInfomation[8].cakeIndex, 0);
+  EXPECT_EQ(loader.itemDetailedInfomation[10].cakeIndex, 1);
+  EXPECT_EQ(loader.itemDetailedInfomation[10].cakePart, 2);
   // Stacked cakes marked on every cell leave only one cake; the rest are unflagged random pieces.
   ASSERT_TRUE(LoadText(MakeLevel(4, 2, {"1,1,", "1,1,", "1,1,", "1,1,"}, {"G,G,", "G,G,", "G,G,", "G,G,"})));
   EXPECT_EQ(loader.itemLayerData[0], I::CookieRandom);
@@ -209,9 +209,10 @@ TEST_F(LevelTest, FootclothAddsItsGoalFirst) {
   EXPECT_THAT(Goals(loader), ElementsAre(std::pair{T::Footcloth, 37}, std::pair{T::Cookie, 5}));
   EXPECT_EQ((*loader.gameTargetData)[0].color, 99);
   EXPECT_EQ(loader.footclothValue->size(), 40u);
-  // A footcloth goal of 0 blocks the stone and oil goals.
-  ASSERT_TRUE(LoadText(MakeLevel(1, 2, {"1,1,"}, {"A,*,"}, "[oil]\n11\n[oil]\n[footcloth]\n11\n[footcloth]\n",
-                                 "[target_stone_0_auto]\n[target_stone_0]3[target_stone_0]\n[target_oil]2[target_oil]\n")));
+  // A footcloth goal of 0 blocks the stone and oil goals, which leaves the level no goal to
+  // play for: the load fails.
+  EXPECT_FALSE(LoadText(MakeLevel(1, 2, {"1,1,"}, {"A,*,"}, "[oil]\n11\n[oil]\n[footcloth]\n11\n[footcloth]\n",
+                                  "[target_stone_0_auto]\n[target_stone_0]3[target_stone_0]\n[target_oil]2[target_oil]\n")));
   EXPECT_THAT(Goals(loader), ElementsAre(std::pair{T::Footcloth, 0}));
 }
 
@@ -228,8 +229,9 @@ TEST_F(LevelTest, BearsOnlyOnCellsAndOnlyWithTheJellyGoal) {
   ASSERT_TRUE(LoadText(MakeLevel(2, 4, {"1,1,1,1,", "1,1,1,0,"}, {"*,*,*,*,", "*,*,*,Z,"}, jelly + bears)));
   EXPECT_THAT(Goals(loader), ElementsAre(std::pair{T::Cookie, 10}));
   EXPECT_TRUE(loader.bearLayerData.empty());
-  // Bear letters that are all dropped make no goal at all, not even the jelly one.
-  ASSERT_TRUE(LoadText(MakeLevel(1, 2, {"1,1,"}, {"*,*,"}, "[jelly]\n11\n[jelly]\n[jelly_bear]\n00\n[jelly_bear]\n", "")));
+  // Bear letters that are all dropped make no goal at all, not even the jelly one; without
+  // a goal the load fails.
+  EXPECT_FALSE(LoadText(MakeLevel(1, 2, {"1,1,"}, {"*,*,"}, "[jelly]\n11\n[jelly]\n[jelly_bear]\n00\n[jelly_bear]\n", "")));
   EXPECT_TRUE(loader.gameTargetData->empty());
 }
 
@@ -239,7 +241,8 @@ TEST_F(LevelTest, AutomaticGoals) {
                                  "[target_stone_0]5[target_stone_0]\n[target_movestone]4[target_movestone]\n")));
   EXPECT_THAT(Goals(loader), ElementsAre(std::pair{T::Firefly, 5}, std::pair{T::Stone, 2}, std::pair{T::Coconut, 1}));
   EXPECT_EQ((*loader.gameTargetData)[1].color, -1);
-  ASSERT_TRUE(LoadText(MakeLevel(1, 2, {"1,1,"}, {"*,*,"}, "", "[target_oil_auto]\n")));
+  // The key word alone raises the oil flag; with no oil there is no goal, and the load fails.
+  EXPECT_FALSE(LoadText(MakeLevel(1, 2, {"1,1,"}, {"*,*,"}, "", "[target_oil_auto]\n")));
   EXPECT_TRUE(loader.AutoOilTarget);
   EXPECT_TRUE(loader.gameTargetData->empty());
   // An explicit key and the automatic key of the same kind both count where no skip rule applies.

@@ -58,15 +58,17 @@ class LevelTest : public testing::Test {
     game::ConfigReader::SetUseTestScreenSource(nullptr);
   }
   // Level numbers from 900 up have no shipped file.
-  bool LoadText(const std::string& text, std::optional<std::string> hide = std::nullopt, int level = 901) {
-    engine::Resources::OverrideText(game::ConfigReader::LevelPath(level), text);
-    if (hide) engine::Resources::OverrideText(game::ConfigReader::HidePath(level), *hide);
+  // `source` names the file in the loader's messages.
+  bool LoadText(const std::string& text, std::optional<std::string> hide = std::nullopt, int level = 901,
+                const std::string& source = "") {
+    engine::Resources::OverrideText(game::ConfigReader::LevelPath(level), text, source);
+    if (hide) engine::Resources::OverrideText(game::ConfigReader::HidePath(level), *hide, source.empty() ? "" : source + ".hide");
     return loader.LoadLevel(level);
   }
   bool LoadFixture(const std::string& name, int level = 901) {
     auto text = ReadFixture(name);
     EXPECT_TRUE(text.has_value()) << name;
-    return LoadText(text.value_or(""), ReadFixture(name + ".hide"), level);
+    return LoadText(text.value_or(""), ReadFixture(name + ".hide"), level, FixturePath(name));
   }
   std::vector<std::string> ErrorLines() {
     std::vector<std::string> out;

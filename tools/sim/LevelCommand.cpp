@@ -134,7 +134,7 @@ int Run(const sim::Args& argsIn) {
   if (hasFile) {
     auto text = sim::ReadInput(file, "a level file");
     if (!text) return 1;
-    engine::Resources::OverrideText(ConfigReader::LevelPath(level), std::move(*text));
+    engine::Resources::OverrideText(ConfigReader::LevelPath(level), std::move(*text), file);
   } else if (!sim::PrepareAssets()) {
     return 1;
   }

@@ -113,6 +113,7 @@ int Run(const sim::Args& argsIn) {
     auto text = sim::ReadInput(file, "a level file");
     if (!text) return 1;
     options.levelText = std::move(*text);
+    options.levelFile = file;
     // The hidden layer lies beside the file; without one the level has none.
     options.hideText = engine::FileSystem::ReadFile(file + ".hide");
   }
