@@ -76,6 +76,7 @@ bool SamePicture(const DrawCommand& a, const DrawCommand& b) {
          a.color == b.color && a.sprite == b.sprite && a.filled == b.filled && a.fillMethod == b.fillMethod &&
          a.fillOrigin == b.fillOrigin && a.fillClockwise == b.fillClockwise && a.fillAmount == b.fillAmount &&
          a.fontSize == b.fontSize && a.alignment == b.alignment && a.clipped == b.clipped &&
+         a.material == b.material &&
          (!a.clipped || (a.clip.x == b.clip.x && a.clip.y == b.clip.y && a.clip.width == b.clip.width &&
                          a.clip.height == b.clip.height)) &&
          a.cameraDepth == b.cameraDepth && a.text == b.text && a.font == b.font;

@@ -6,6 +6,7 @@
 // frame runs the layout passes of the draw phase all the same, so a headless frame and a
 // drawn one leave the game in the same state.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,22 @@ class SortingLayerIndex {
   mutable int index_ = 0;
 };
 
+// A shader by name with named float settings. Backends draw the shaders they know; every
+// other shader draws as plain.
+class Material {
+ public:
+  explicit Material(std::string shaderName) : shader(std::move(shaderName)) {}
+  std::string shader;
+  std::map<std::string, float> floats;
+  void SetFloat(const std::string& key, float v) { floats[key] = v; }
+  // 0 for a name never set.
+  float GetFloat(const std::string& key) const {
+    auto it = floats.find(key);
+    return it == floats.end() ? 0 : it->second;
+  }
+  bool HasProperty(const std::string& key) const { return floats.count(key) > 0; }
+};
+
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
@@ -98,6 +115,8 @@ struct DrawCommand {
   // Clipping rectangle in world units (masks); empty when none.
   bool clipped = false;
   Rect clip;
+  // A UI graphic's own material, when it has one.
+  std::shared_ptr<const Material> material;
   // Sort keys.
   int cameraDepth = 0;
   int sortingLayer = 0;

@@ -431,6 +431,7 @@ void Graphic::Submit(std::vector<DrawCommand>& out) {
   cmd.subOrder = pass_.order;
   cmd.clipped = pass_.clipped;
   cmd.clip = pass_.clip;
+  cmd.material = material;
   if (!Fill(cmd)) return;
   out.push_back(std::move(cmd));
 }

@@ -182,6 +182,8 @@ class Graphic : public Renderer, public IRectDimensionsHandler {
   bool raycastTarget = true;
   // Set by a selectable's colour transition; multiplies the colour when drawn.
   Color tint = Color::white();
+  // None: the default look.
+  std::shared_ptr<Material> material;
 
   RectTransform* rectTransform() const;
   Canvas* canvas() const { return Canvas::Of(transform); }

@@ -1,0 +1,5 @@
+#include "support/ProgramComponents.h"
+
+#include "ui/Components.h"
+
+void RegisterProgramComponents() { game::RegisterGameComponents(); }
