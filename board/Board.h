@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ class Board : public BoardBase {
   // Raised from the first frame until the level start has begun its first cascade; the play
   // harness counts it as busy.
   bool inLevelStart = true;
+  // Raised once the goals are met and "FindMatches" is called every 0.5 s for the rest of
+  // the level.
+  bool findMatchesRepeating = false;
 
   // ---- activity lists and counts the board alone keeps
   std::vector<engine::Ref<engine::GameObject>> listFlyingCollectableItem;
@@ -187,6 +191,9 @@ class Board : public BoardBase {
   void CollectOil(Oil* oil) override;
   bool CollectCollectable();
   void UpdateTargetAmount() override;
+  // Once the last goal is met: the turn-end guard starts again and a match pass is called
+  // every 0.5 s for the rest of the level, the first after `delay`.
+  void RepeatFindMatches(float delay);
   bool IsLevelComplete();
   bool IsTargetsComplete();
   bool IsAllTargetComplete();
@@ -216,6 +223,23 @@ class Board : public BoardBase {
   void DestroyButterfly(ItemBase* butterfly) override;
   void DestroyCake(ItemBase* cakePart) override;
   void FootclothProgressInFindMatches(const std::vector<Item*>& group);
+
+  // ---- rainbow combinations
+  void RainbowDestroy(ItemBase* rainbow, int color, ItemBase* swapItem) override;
+  void RainbowWithBreaker(ItemBase* rainbow, ItemType changeTo, int color, ItemBase* swapItem) override;
+  void RainbowWithNothing(ItemBase* rainbow) override;
+  void TwoRainbowDestroy(ItemBase* item, ItemBase* item2) override;
+  // Pieces and cells the two-rainbow circle has reached, by the cell's order on the board: a
+  // layer a reached blocker leaves behind in its cell is not hit again.
+  std::map<int, ItemRef> dictOrderItem;
+  std::map<int, Node*> dictOrderNode;
+
+  // ---- big cross, whole-board wave and the staggered sweeps
+  void BigCrossDestroy(ItemBase* item) override;
+  void DestroyAllItems(Item* item);
+  void DestroySameColorList(bool footclothSpread) override;
+  void DestroyChangeItemList();
+  void ChangeBoardCookiesType(ItemType changeTo, int color);
 
   // ---- turn-end blockers
   std::vector<Item*> CheckTimebombTimeOver();
@@ -251,6 +275,27 @@ class Board : public BoardBase {
   void ClearGroups(const MatchGroups& g, bool charge);
 
  private:
+  struct RainbowRun;
+  using RunRef = std::shared_ptr<RainbowRun>;
+  // Rainbow sequences: the opening, the trails, the blast and the close they share.
+  bool OpenRainbow(RainbowRun& run, bool emptyEffectTable, bool withEffect);
+  engine::Routine RainbowTrails(RunRef run);
+  engine::Routine TrailArrival(RunRef run, ItemRef target, engine::Ref<engine::GameObject> trail, float seconds);
+  engine::Routine AfterTrails(RunRef run);
+  void RainbowBlast(RainbowRun& run);
+  void CloseRainbow();
+  void RainbowTargets(RainbowRun& run, int color);
+  void RainbowWithoutTargets(RainbowRun& run);
+  engine::Routine RainbowColourSequence(RunRef run);
+  engine::Routine RainbowWithBreakerSequence(RunRef run);
+  engine::Routine TwoRainbowSequence(engine::Ref<Item> item, engine::Ref<Item> item2);
+  int rainbowRuns_ = 0;
+  // Big sweeps.
+  engine::Routine BigCrossSequence(engine::Ref<Item> item, int row, int column);
+  engine::Routine WholeBoardWave(engine::Ref<Item> item);
+  engine::Routine SameColorListSequence(bool footclothSpread);
+  engine::Routine ChangeItemListSequence();
+
   // Timed sequences.
   engine::Routine DestroyMatches();
   engine::Routine TurnEnd(int combo);

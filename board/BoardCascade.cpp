@@ -178,6 +178,7 @@ void Board::ClearNormalGroup(const std::vector<Item*>& group) {
 // ---- the cascade
 
 Routine Board::DestroyMatches() {
+  Pending pending(this);
   int combo = 0;
   while (inMagicCharging) co_await Wait(0.5f);
   for (;;) {
@@ -325,12 +326,14 @@ void Board::FindMatchesAfterSwitch() { StartCoroutine(DestroyMatchesAfterSwitch(
 void Board::FindMatchesAfterDrop() { StartCoroutine(DestroyMatchesAfterDrop()); }
 
 Routine Board::DestroyMatchesAfterSwitch() {
+  Pending pending(this);
   MatchGroups g = CollectGroups(false);
   ClearGroups(g, false);
   co_await engine::NextFrame();
 }
 
 Routine Board::DestroyMatchesAfterDrop() {
+  Pending pending(this);
   co_await Wait(2.5f);
   MatchGroups g = CollectGroups(true);
   ClearGroups(g, true);

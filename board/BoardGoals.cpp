@@ -94,10 +94,7 @@ void Board::CollectOil(Oil* oil) {
     if (g.type != GameTargetType::Oil || !oil || oil->type != OilType::Oil1) continue;
     if (g.amount > 0) g.amount -= 1;
     UpdateTargetAmount();
-    if (IsLevelComplete()) {
-      matchCount = 0;
-      InvokeRepeating("FindMatches", 0.5f, 0.5f);
-    }
+    if (IsLevelComplete()) RepeatFindMatches(0.5f);
   }
   UpdateTargetAmount();
 }
@@ -134,14 +131,17 @@ bool Board::CollectCollectable() {
     ParticleManager::Instance()->SpawnParticle("Effects/Common/effect_collect", piece->transform->position(), nullptr, -1);
     if (goal->amount > 0) {
       goal->amount -= 1;
-      if (IsLevelComplete()) {
-        matchCount = 0;
-        InvokeRepeating("FindMatches", 0, 0.5f);
-      }
+      if (IsLevelComplete()) RepeatFindMatches(0);
     }
     UpdateTargetAmount();
   }
   return true;
+}
+
+void Board::RepeatFindMatches(float delay) {
+  matchCount = 0;
+  findMatchesRepeating = true;
+  InvokeRepeating("FindMatches", delay, 0.5f);
 }
 
 void Board::UpdateTargetAmount() {

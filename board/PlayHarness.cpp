@@ -168,9 +168,21 @@ void PlayHarness::Wait(float seconds) {
 bool PlayHarness::Idle() const {
   Board* b = board();
   if (!b) return true;
-  return b->state == GameState::WaitUserSwap && !b->swapLock && b->DroppingItem() == 0 && b->DestroyingItem() == 0 &&
-         b->FlyingItem() <= 0 && b->listFlyingCollectableItem.empty() && !b->inRainbowDestroy && !b->inBreakerEffect &&
-         !b->inMagicCharging && !b->inBigCross && !b->inLevelStart;
+  if (b->state != GameState::WaitUserSwap || b->swapLock || b->DroppingItem() != 0 || b->DestroyingItem() != 0 ||
+      b->FlyingItem() > 0 || !b->listFlyingCollectableItem.empty() || !b->collectingItemGoList.empty() ||
+      b->inRainbowDestroy || b->inBreakerEffect || b->inMagicCharging || b->inBigCross || b->inLevelStart)
+    return false;
+  // Sequences that will still change the board (a sweep's closing match pass, the pass after a
+  // landing ...), and a match pass called for later. The calls that repeat for the rest of a
+  // completed level never end, so they do not count.
+  if (b->pendingSequences > 0) return false;
+  if (b->IsInvoking("FindMatches") && !b->findMatchesRepeating) return false;
+  // A piece still on its way out, falling, swapping, or a second bomb yet to blast.
+  for (Node* n : b->nodes) {
+    const ItemBase* p = n ? n->item.get() : nullptr;
+    if (p && (p->destroying || p->dropping || p->swapping || (p->IsBombBreaker() && p->isSecondBomb))) return false;
+  }
+  return true;
 }
 
 bool PlayHarness::Ended() const {

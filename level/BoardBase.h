@@ -123,6 +123,35 @@ class BoardBase : public engine::Component {
   virtual void DestroyButterfly(ItemBase* /*butterfly*/) {}
   virtual void DestroyCake(ItemBase* /*cakePart*/) {}
   virtual void FactoryProduce(ItemBase* /*factory*/) {}
+
+  // ---- the board's own sequences that the pieces set off; the Board implements them.
+  // rainbow + plain piece (or egg, butterfly, timebomb): every piece of the partner's colour.
+  virtual void RainbowDestroy(ItemBase* /*rainbow*/, int /*color*/, ItemBase* /*swapItem*/) {}
+  // rainbow + breaker: the pieces of its colour become that breaker and go off one by one.
+  virtual void RainbowWithBreaker(ItemBase* /*rainbow*/, ItemType /*changeTo*/, int /*color*/, ItemBase* /*swapItem*/) {}
+  // A rainbow fired alone: the colour of a random plain piece.
+  virtual void RainbowWithNothing(ItemBase* /*rainbow*/) {}
+  virtual void TwoRainbowDestroy(ItemBase* /*item*/, ItemBase* /*item2*/) {}
+  virtual void BigCrossDestroy(ItemBase* /*item*/) {}
+  virtual void DestroySameColorList(bool /*footclothSpread*/) {}
+
+  // Timed sequences on the board that will still change it (sweeps, rainbows, the level
+  // end ...) hold one of these while they run, so that the play harness can wait for them.
+  int pendingSequences = 0;
+  class Pending {
+   public:
+    explicit Pending(BoardBase* b) : board_(b) {
+      if (b) ++b->pendingSequences;
+    }
+    ~Pending() {
+      if (BoardBase* b = board_.get()) --b->pendingSequences;
+    }
+    Pending(const Pending&) = delete;
+    Pending& operator=(const Pending&) = delete;
+
+   private:
+    engine::Ref<BoardBase> board_;
+  };
 };
 
 }  // namespace game

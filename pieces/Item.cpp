@@ -246,6 +246,13 @@ void Item::ChangeSprite(int itemColor) {
 }
 
 void Item::ChangeType(ItemType typeTo) {
+  // A breaker is drawn by its skeletal symbol, not a sprite: it takes the new kind's skin, or a
+  // rainbow turned on a breaker of its colour would leave it as it was.
+  if (goSpineSprite && IsBreaker() && IsBreakerType(typeTo)) {
+    type = typeTo;
+    SetSpineSprite();
+    return;
+  }
   const char* path = Configure::TypeResourcePathDict.GetValueOrDefault(typeTo, nullptr);
   if (!path) return;
   // A sprite path is loaded as a sprite: a scene object made for it would stay behind.

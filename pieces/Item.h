@@ -107,6 +107,10 @@ class Item : public ItemBase {
   int basketFill_ = 3;  // a factory's hits left before it produces, as its basket shows
 };
 
+// The row (or column) sweep of a line breaker from cell `from` of line `line`, hitting every
+// cell of the line but that one; the board's big cross starts it for lines next to its piece.
+void StartLineSweep(BoardBase* board, bool row, int line, int from);
+
 inline Item* ToItem(ItemBase* b) { return static_cast<Item*>(b); }
 inline const Item* ToItem(const ItemBase* b) { return static_cast<const Item*>(b); }
 

@@ -1,8 +1,5 @@
-// Special-pair combinations and the flight of grouped pieces into their special piece.
-// The rainbow pairs are stand-ins until the board's rainbow sequences exist: the rainbow
-// clears every plain piece of the colour at once.
-#include "core/NotYet.h"
-#include "engine/Log.h"
+// Special-pair combinations and the flight of grouped pieces into their special piece. The
+// rainbow pairs and the big cross are the board's sequences: they outlive both pieces.
 #include "engine/Tween.h"
 #include "level/BoardBase.h"
 #include "level/Node.h"
@@ -14,25 +11,9 @@
 
 namespace game {
 
-// Whatever part of the piece a program uses brings the registration of "Item" with it.
-
 namespace {
 
 bool IsLine(const Item* i) { return i->IsColOrRowBreaker(); }
-
-// Stand-in for the board's colour blast: every piece of the colour goes, then the rainbow.
-void RainbowColourBlastStandIn(Item* rainbow, int color, Item* partner) {
-  NotYet("rainbow colour sweep");
-  BoardBase* b = rainbow->Board();
-  if (b)
-    for (ItemBase* it : b->GetListItem())
-      if (it && it != rainbow && it->color == color &&
-          (it->IsFruit() || it->IsTimebomb() || it->IsButterfly() || it->IsEgg()))
-        ToItem(it)->Destroy(false, true);
-  if (partner) partner->Destroy(false, true);
-  rainbow->Destroy(true, true);
-  if (b) b->FindMatches();
-}
 
 }  // namespace
 
@@ -40,20 +21,11 @@ void Item::RainbowDestroy(Item* thisItem, Item* otherItem) {
   auto partnerKind = [](const Item* o) {
     return o->IsCookie() || o->IsCoconut() || o->IsButterfly() || o->IsEgg() || o->IsTimebomb();
   };
-  if (thisItem->IsCookieRainbow() && otherItem->IsCookieRainbow()) {
-    NotYet("two-rainbow sweep");
-    BoardBase* b = thisItem->Board();
-    if (b)
-      for (ItemBase* it : b->GetListItem())
-        if (it && it != thisItem && it != otherItem) ToItem(it)->Destroy(false, true);
-    thisItem->Destroy(true, true);
-    otherItem->Destroy(true, true);
-    if (b) b->FindMatches();
-  } else if (thisItem->IsCookieRainbow() && partnerKind(otherItem)) {
-    RainbowColourBlastStandIn(thisItem, otherItem->color, otherItem);
-  } else if (otherItem->IsCookieRainbow() && partnerKind(thisItem)) {
-    RainbowColourBlastStandIn(otherItem, thisItem->color, thisItem);
-  }
+  BoardBase* b = thisItem->Board();
+  if (!b) return;
+  if (thisItem->IsCookieRainbow() && otherItem->IsCookieRainbow()) b->TwoRainbowDestroy(thisItem, otherItem);
+  else if (thisItem->IsCookieRainbow() && partnerKind(otherItem)) b->RainbowDestroy(thisItem, otherItem->color, otherItem);
+  else if (otherItem->IsCookieRainbow() && partnerKind(thisItem)) b->RainbowDestroy(otherItem, thisItem->color, thisItem);
 }
 
 void Item::ColRomBreakerDestroy(Item* item, Item* otherItem) {
@@ -89,16 +61,14 @@ void Item::RainbowAndBombCombineDestroy(Item* thisItem, Item* otherItem) {
   Item* rainbow = thisItem->IsCookieRainbow() ? thisItem : otherItem->IsCookieRainbow() ? otherItem : nullptr;
   Item* bomb = thisItem->IsBombBreaker() ? thisItem : otherItem->IsBombBreaker() ? otherItem : nullptr;
   if (!rainbow || !bomb) return;
-  NotYet("rainbow with a breaker");
-  RainbowColourBlastStandIn(rainbow, bomb->color, bomb);
+  if (BoardBase* b = rainbow->Board()) b->RainbowWithBreaker(rainbow, bomb->type, bomb->color, bomb);
 }
 
 void Item::RainbowAndColOrRowCombinedestroy(Item* item1, Item* item2) {
   Item* rainbow = item1->IsCookieRainbow() ? item1 : item2->IsCookieRainbow() ? item2 : nullptr;
   Item* line = IsLine(item1) ? item1 : IsLine(item2) ? item2 : nullptr;
   if (!rainbow || !line) return;
-  NotYet("rainbow with a breaker");
-  RainbowColourBlastStandIn(rainbow, line->color, line);
+  if (BoardBase* b = rainbow->Board()) b->RainbowWithBreaker(rainbow, line->type, line->color, line);
 }
 
 void Item::TwoColRowCombineDestroy(Item* thisItem, Item* otherItem) {

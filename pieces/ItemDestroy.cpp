@@ -84,6 +84,7 @@ void SweepHit(BoardBase* b, Node* c) {
 }
 
 Routine LineSweep(Ref<BoardBase> board, bool row, int line, int from) {
+  BoardBase::Pending pending(board.get());
   co_await WaitForSeconds(board->breakerDestroyBeforeTime);
   if (!board) co_return;
   SpreadFootclothAlong(board.get(), row, line, from);
@@ -107,6 +108,7 @@ Routine LineSweep(Ref<BoardBase> board, bool row, int line, int from) {
 }
 
 Routine BombSweep(Ref<BoardBase> board, Ref<Node> cell, Ref<ItemBase> bomb, int range) {
+  BoardBase::Pending pending(board.get());
   co_await WaitForSeconds(board->breakerDestroyBeforeTime);
   if (!board || !cell) co_return;
   {
@@ -139,11 +141,15 @@ Routine BombSweep(Ref<BoardBase> board, Ref<Node> cell, Ref<ItemBase> bomb, int 
   if (board) board->FindMatches();
 }
 
-Routine BigCrossSequence(Ref<BoardBase> board, Ref<Item> item) {
+// The piece goes while this runs: its rows and columns are the cell it stood on at the start.
+Routine BigCrossSequence(Ref<BoardBase> board, Ref<Item> item, int row, int column) {
+  BoardBase::Pending pending(board.get());
   board->SetFlyingItem(board->FlyingItem() + 1);
   if (item) item->BigRowDestroy();
   co_await WaitForSeconds(0.5f);
-  if (item) item->BigColumDestroy();
+  if (!board) co_return;
+  for (int c : {column - 1, column, column + 1})
+    if (c >= 0 && c < board->Column()) StartLineSweep(board.get(), false, c, row);
   co_await WaitForSeconds(0.2f);
   if (!board) co_return;
   board->SetFlyingItem(board->FlyingItem() - 1);
@@ -214,8 +220,7 @@ void Item::OnStartDestroy() {
     case BreakerEffect::BigColumn: BigColumDestroy(); break;
     case BreakerEffect::BigRow: BigRowDestroy(); break;
     case BreakerEffect::BigCross:
-      // The piece's own row-then-column form stands in for the board's big cross.
-      BigCrossDestroy();
+      if (b) b->BigCrossDestroy(this);
       break;
     case BreakerEffect::None:
       if (IsColumnBreaker()) ColumnDestroy();
@@ -396,6 +401,7 @@ void Item::TimebombBomb() {
 void Item::DestroyItemSameColor(int colorToDestroy, Item* itemToChange) {
   BoardBase* b = Board();
   if (!b) return;
+  const bool footclothSpread = itemToChange && itemToChange->node && itemToChange->node->footcloth;
   if (itemToChange) AddOnce(b->sameColorList, itemToChange);
   for (ItemBase* it : b->GetListItem()) {
     if (!it || !(it->IsCookie() || it->IsTimebomb()) || it->color != colorToDestroy) continue;
@@ -403,20 +409,16 @@ void Item::DestroyItemSameColor(int colorToDestroy, Item* itemToChange) {
     if (itemToChange && itemToChange->IsBreaker() && !it->IsTimebomb()) ToItem(it)->ChangeType(itemToChange->type);
     AddOnce(b->sameColorList, it);
   }
-  // Stand-in for the board's sweep over the list (which also spreads footcloth when the
-  // booster's piece stood on it): each piece goes at once.
-  NotYet("same-colour sweep");
-  std::vector<Ref<ItemBase>> list = b->sameColorList;
-  b->sameColorList.clear();
-  for (auto& r : list)
-    if (r) ToItem(r.get())->Destroy(false, true);
-  b->FindMatches();
+  b->DestroySameColorList(footclothSpread);
 }
 
 void Item::BigCrossDestroy() {
-  // The piece's own row-then-column form stands in for the board's big cross.
-  NotYet("board big cross");
-  if (BoardBase* b = Board()) b->StartCoroutine(BigCrossSequence(b, this));
+  BoardBase* b = Board();
+  if (b && node) b->StartCoroutine(BigCrossSequence(b, this, node->i, node->j));
+}
+
+void StartLineSweep(BoardBase* board, bool row, int line, int from) {
+  if (board) board->StartCoroutine(LineSweep(board, row, line, from));
 }
 
 bool Item::OverlayTakesHit() {
@@ -453,11 +455,7 @@ void Item::MovableOilExplode() {
   Invoke("ResetDestroying", 0.25f);
 }
 
-void Item::SweepLine(bool row, int line, int from) {
-  BoardBase* b = Board();
-  if (!b) return;
-  b->StartCoroutine(LineSweep(b, row, line, from));
-}
+void Item::SweepLine(bool row, int line, int from) { StartLineSweep(Board(), row, line, from); }
 
 void Item::RowDestroy(int row, int column) {
   if (!node) return;

@@ -250,6 +250,9 @@ TEST_F(DestroyTest, BombWithALineBreakerRaisesTheBigCross) {
   EXPECT_TRUE(board->inBigCross);
   EXPECT_EQ(At(1, 1)->type, ItemType::Cookie1);  // the partner, now a plain piece
   EXPECT_EQ(At(1, 2)->effect, BreakerEffect::BigCross);
+  // Its destruction, starting a frame later, hands the cross to the board.
+  Frames(2);
+  EXPECT_EQ(board->sequences, std::vector<std::string>{"BigCrossDestroy 1,2"});
 }
 
 TEST_F(DestroyTest, TwoBombsBlastFourTimesWithReachThree) {
@@ -302,22 +305,43 @@ TEST_F(DestroyTest, GroupedPieceUnderALockStays) {
 namespace game::test {
 namespace {
 
-TEST_F(DestroyTest, RainbowWithAPlainPieceClearsThatColourUntilTheBoardTakesOver) {
-  Build({"* 2 3", "2 5 2", "# 4 #"});  // cells without a piece too: the colour search skips them
+struct RainbowPairCase {
+  std::vector<std::string> grid;  // the dragged piece at (0,0) swaps with (0,1)
+  std::string sequence;           // what the board is asked to run
+  bool rainbowFirst;              // the call names the rainbow first whichever was dragged
+};
+
+class RainbowPairTest : public DestroyTest, public ::testing::WithParamInterface<RainbowPairCase> {};
+
+TEST_P(RainbowPairTest, HandsThePairToTheBoardsSequence) {
+  const RainbowPairCase& c = GetParam();
+  Build(c.grid);
   Frames(1);
-  At(0, 0)->drag = true;
-  At(0, 0)->SwapDirection({-0.5f, 0, 0});
+  Item* dragged = At(0, 0);
+  Item* partner = At(0, 1);
+  dragged->drag = true;
+  dragged->SwapDirection({-0.5f, 0, 0});
   Seconds(0.21f);
   EXPECT_EQ(board->moveLeft, 19);
-  EXPECT_TRUE(engine::Log::Contains("Not yet: rainbow colour sweep"));
-  Seconds(0.4f);
-  EXPECT_EQ(At(0, 0), nullptr);  // the partner
-  EXPECT_EQ(At(0, 1), nullptr);  // the rainbow
-  EXPECT_EQ(At(1, 0), nullptr);
-  EXPECT_EQ(At(1, 2), nullptr);
-  EXPECT_NE(At(0, 2), nullptr);
-  EXPECT_NE(At(1, 1), nullptr);
+  EXPECT_EQ(board->sequences, std::vector<std::string>{c.sequence});
+  Item* rainbow = dragged->IsCookieRainbow() ? dragged : partner;
+  Item* other = rainbow == dragged ? partner : dragged;
+  if (c.rainbowFirst) EXPECT_EQ(board->sequencePieces, (std::vector<ItemBase*>{rainbow, other}));
+  else EXPECT_EQ(board->sequencePieces, (std::vector<ItemBase*>{dragged, partner}));
+  // Nothing is destroyed on the piece side: the board's sequence does it.
+  EXPECT_FALSE(dragged->destroying);
+  EXPECT_FALSE(partner->destroying);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, RainbowPairTest,
+    ::testing::Values(RainbowPairCase{{"* 2 3", "4 5 6"}, "RainbowDestroy 2", true},
+                      RainbowPairCase{{"2 * 3", "4 5 6"}, "RainbowDestroy 2", true},
+                      RainbowPairCase{{"* E3 1", "4 5 6"}, "RainbowDestroy 3", true},
+                      RainbowPairCase{{"* R3 1", "4 5 6"}, "RainbowWithBreaker Cookie3RowBreaker 3", true},
+                      RainbowPairCase{{"C4 * 1", "4 5 6"}, "RainbowWithBreaker Cookie4ColumnBreaker 4", true},
+                      RainbowPairCase{{"B5 * 1", "4 5 6"}, "RainbowWithBreaker Cookie5BombBreaker 5", true},
+                      RainbowPairCase{{"* * 1", "4 5 6"}, "TwoRainbowDestroy", false}));
 
 }  // namespace
 }  // namespace game::test
@@ -441,11 +465,13 @@ TEST_F(DestroyTest, SameColourGatheringTurnsPlainPiecesIntoTheBreakerKind) {
   Frames(1);
   Item* breaker = At(1, 0);
   breaker->DestroyItemSameColor(2, breaker);
-  for (auto [i, j] : {std::pair{0, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
+  for (auto [i, j] : {std::pair{0, 0}, std::pair{0, 1}, std::pair{1, 1}})
     EXPECT_EQ(At(i, j)->type, ItemType::Cookie1RowBreaker) << i << "," << j;
-    EXPECT_TRUE(At(i, j)->destroying) << i << "," << j;
-  }
-  EXPECT_FALSE(At(0, 2)->destroying);
+  // The board's staggered sweep takes the list: the booster's piece first, then the colour.
+  std::vector<ItemBase*> listed;
+  for (auto& r : board->sameColorList) listed.push_back(r.get());
+  EXPECT_EQ(listed, (std::vector<ItemBase*>{breaker, At(0, 0), At(0, 1), At(1, 1)}));
+  EXPECT_EQ(board->sequences, std::vector<std::string>{"DestroySameColorList 0"});
 }
 
 }  // namespace

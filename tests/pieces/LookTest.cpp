@@ -1,4 +1,5 @@
 // The piece's look on its first frame, and the look operations.
+#include "core/Configure.h"
 #include "engine/Skeleton.h"
 #include "engine/SpriteRenderer.h"
 #include "support/PieceBoard.h"
@@ -131,9 +132,15 @@ TEST_F(LookTest, ChangeTypeTakesTheKindsStaticSprite) {
   // A kind without a path changes nothing.
   At(0, 0)->ChangeType(ItemType::Stone1Layer);
   EXPECT_EQ(At(0, 0)->type, ItemType::Cookie2ColumnBreaker);
-  // A breaker has no sprite to change: it keeps its kind and says so.
-  At(0, 1)->ChangeType(ItemType::Cookie3RowBreaker);
-  EXPECT_EQ(At(0, 1)->type, ItemType::Cookie1RowBreaker);
+  // A breaker is drawn by its skeletal symbol: another breaker kind takes that kind's skin.
+  At(0, 1)->ChangeType(ItemType::Cookie3ColumnBreaker);
+  EXPECT_EQ(At(0, 1)->type, ItemType::Cookie3ColumnBreaker);
+  auto* skeleton = At(0, 1)->goSpineSprite->GetComponent<engine::SkeletonAnimation>();
+  ASSERT_NE(skeleton, nullptr);
+  EXPECT_EQ(skeleton->skinName(), Configure::GetSpineSymbolSkinName(ItemType::Cookie3ColumnBreaker));
+  // Any other kind has no sprite to change on it: it keeps its kind and says so.
+  At(0, 1)->ChangeType(ItemType::Chocolate);
+  EXPECT_EQ(At(0, 1)->type, ItemType::Cookie3ColumnBreaker);
   EXPECT_TRUE(engine::Log::Contains("SpriteRenderer is NULL,name=0 1"));
 }
 

@@ -51,6 +51,28 @@ class PieceBoard : public BoardBase {
   void CloseNewbieHelp() override { ++closeHelp; }
   std::vector<GameTarget>& GameTargets() override { return targets; }
 
+  // The board's own sequences, as the pieces hand them over: "RainbowDestroy 2" (the colour),
+  // "RainbowWithBreaker Cookie3RowBreaker 3", "TwoRainbowDestroy", "BigCrossDestroy 1,2",
+  // "DestroySameColorList 0".
+  std::vector<std::string> sequences;
+  std::vector<ItemBase*> sequencePieces;  // the pieces each call named, in order
+  void RainbowDestroy(ItemBase* r, int color, ItemBase* swap) override {
+    sequences.push_back("RainbowDestroy " + std::to_string(color));
+    sequencePieces.insert(sequencePieces.end(), {r, swap});
+  }
+  void RainbowWithBreaker(ItemBase* r, ItemType to, int color, ItemBase* swap) override {
+    sequences.push_back("RainbowWithBreaker " + std::string(ItemTypeName(to)) + " " + std::to_string(color));
+    sequencePieces.insert(sequencePieces.end(), {r, swap});
+  }
+  void TwoRainbowDestroy(ItemBase* a, ItemBase* b) override {
+    sequences.push_back("TwoRainbowDestroy");
+    sequencePieces.insert(sequencePieces.end(), {a, b});
+  }
+  void BigCrossDestroy(ItemBase* item) override {
+    sequences.push_back("BigCrossDestroy " + std::to_string(item->node->i) + "," + std::to_string(item->node->j));
+  }
+  void DestroySameColorList(bool footcloth) override { sequences.push_back("DestroySameColorList " + std::to_string(footcloth)); }
+
   void Update() override {
     if (!moveFallingPieces) return;
     for (int k = static_cast<int>(nodes.size()) - 1; k >= 0; --k)
