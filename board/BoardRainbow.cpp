@@ -5,7 +5,8 @@
 
 #include "board/Board.h"
 #include "board/BoardHelpers.h"
-#include "board/BoardServices.h"
+#include "core/AudioManager.h"
+#include "core/ParticleManager.h"
 #include "engine/ParticleSystem.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Random.h"
@@ -156,7 +157,7 @@ bool Board::OpenRainbow(RainbowRun& run, bool emptyEffectTable, bool withEffect)
   r->SetChildSpriteLayer("UI");
   r->SetChildSpriteSortingOrder(99);
   engine::DOMove(r->transform, run.origin + Vector3{0, 0.5f, 0}, rainbowMoveUpTime).SetEase(engine::Ease::InOutSine);
-  if (withEffect) run.opening = SpawnBoardEffect("Effects/Common/effect_same_fashe", {0, 0, 0}, child->transform, -1);
+  if (withEffect) run.opening = ParticleManager::Instance()->SpawnParticle("Effects/Common/effect_same_fashe", {0, 0, 0}, child->transform, -1);
   return true;
 }
 
@@ -193,9 +194,9 @@ Routine Board::RainbowTrails(RunRef run) {
     const Vector3 from = run->rainbow ? run->rainbow->transform->position() : run->origin;
     const Vector3 to = t->transform->position();
     const float seconds = PlaneDistance(from, to) / run->trailSpeed;
-    engine::GameObject* trail = SpawnBoardEffect("Effects/Common/effect_same_fly1", from, nullptr, -1);
+    engine::GameObject* trail = ParticleManager::Instance()->SpawnParticle("Effects/Common/effect_same_fly1", from, nullptr, -1);
     if (trail) engine::DOMove(trail->transform, to, seconds).SetEase(run->trailEase);
-    if (launched % 2 == 0) PlayBoardSound("Sound/sound_rainbow_fly");
+    if (launched % 2 == 0) AudioMgr::GetInstance()->PlaySound("Sound/sound_rainbow_fly");
     ++launched;
     if (run->kind == RainbowRun::Kind::Nothing) SetEffectEntry(*this, t, nullptr);
     ++run->trailsInFlight;
@@ -213,13 +214,13 @@ Routine Board::TrailArrival(RunRef run, ItemRef target, Ref<engine::GameObject> 
   if (!t) co_return;
   switch (run->kind) {
     case RainbowRun::Kind::Colour:
-      SetEffectEntry(*this, t, SpawnBoardEffect("Effects/Common/effect_same_shouji_normal", {0, 0, 0}, t->transform, -1));
+      SetEffectEntry(*this, t, ParticleManager::Instance()->SpawnParticle("Effects/Common/effect_same_shouji_normal", {0, 0, 0}, t->transform, -1));
       break;
     case RainbowRun::Kind::Nothing:
-      t->rainbowHitEffect = SpawnBoardEffect("Effects/Common/effect_same_shouji_normal", {0, 0, 0}, t->transform, -1);
+      t->rainbowHitEffect = ParticleManager::Instance()->SpawnParticle("Effects/Common/effect_same_shouji_normal", {0, 0, 0}, t->transform, -1);
       break;
     case RainbowRun::Kind::Breaker:
-      if (engine::GameObject* hit = SpawnBoardEffect("Effects/Common/effect_same_shouji", t->transform->position(), nullptr, -2))
+      if (engine::GameObject* hit = ParticleManager::Instance()->SpawnParticle("Effects/Common/effect_same_shouji", t->transform->position(), nullptr, -2))
         engine::Destroy(hit, 3.5f);
       if (!t->IsButterfly() && !t->IsTimebomb() && !t->IsEgg()) t->ChangeType(run->changeTo);
       break;
@@ -239,13 +240,13 @@ Routine Board::AfterTrails(RunRef run) {
 void Board::RainbowBlast(RainbowRun& run) {
   if (run.opening) engine::Destroy(run.opening.get());
   Vector3 at = run.rainbow ? run.rainbow->transform->position() : run.origin;
-  SpawnBoardEffect("Effects/Common/effect_same_fly_end", at, nullptr, -1);
+  ParticleManager::Instance()->SpawnParticle("Effects/Common/effect_same_fly_end", at, nullptr, -1);
   if (Item* r = run.rainbow.get()) {
     at = r->transform->position();
     r->Destroy(true, true);
   }
-  PlayBoardSound("Sound/sound_tool_same_blast_2");
-  SpawnBoardEffect("Effects/Common/effect_rainbow_blast", at, nullptr, -1);
+  AudioMgr::GetInstance()->PlaySound("Sound/sound_tool_same_blast_2");
+  ParticleManager::Instance()->SpawnParticle("Effects/Common/effect_rainbow_blast", at, nullptr, -1);
 }
 
 void Board::CloseRainbow() {
@@ -295,7 +296,7 @@ Routine Board::RainbowWithBreakerSequence(RunRef run) {
   co_await Wait(waitTime);  // the rainbow stays lifted a moment before its effect starts
   if (Item* r = run->rainbow.get())
     if (engine::GameObject* child = r->VisibleChild())
-      run->opening = SpawnBoardEffect("Effects/Common/effect_same_fashe", {0, 0, 0}, child->transform, -1);
+      run->opening = ParticleManager::Instance()->SpawnParticle("Effects/Common/effect_same_fashe", {0, 0, 0}, child->transform, -1);
   if (run->targets.empty()) {
     RainbowWithoutTargets(*run);
     co_return;
@@ -333,12 +334,12 @@ Routine Board::TwoRainbowSequence(Ref<Item> item, Ref<Item> item2) {
   const bool footcloth = OnFootcloth(item.get()) || OnFootcloth(item2.get());
   ++rainbowRuns_;
   inRainbowDestroy = true;
-  PlayBoardSound("Sound/sound_tool_samesame");
+  AudioMgr::GetInstance()->PlaySoundToolSameSame();
 
   const Vector3 start = item ? item->transform->position() : Vector3{};
   const Vector3 other = item2 ? item2->transform->position() : start;
   const Vector3 centre = (start + other) * 0.5f;
-  if (engine::GameObject* fx = SpawnBoardEffect("Effects/Common/effect_same_tow", centre, nullptr, -1))
+  if (engine::GameObject* fx = ParticleManager::Instance()->SpawnParticle("Effects/Common/effect_same_tow", centre, nullptr, -1))
     if (item && item2 && item->node && item2->node && item->node->j == item2->node->j)
       fx->transform->SetLocalEulerAngles({0, 0, 90});
   for (Item* r : {item.get(), item2.get()})
@@ -346,7 +347,7 @@ Routine Board::TwoRainbowSequence(Ref<Item> item, Ref<Item> item2) {
       if (auto* sr = r->goSprite->GetComponent<engine::SpriteRenderer>()) sr->sprite = nullptr;
 
   co_await Wait(0.5f);
-  SpawnBoardEffect("Effects/Common/effect_xiaochu_same_tow1", centre, nullptr, -1);
+  ParticleManager::Instance()->SpawnParticle("Effects/Common/effect_xiaochu_same_tow1", centre, nullptr, -1);
   if (engine::Image* image = panel.get()) {
     engine::Ref<engine::GameObject> panelObject(image->gameObject);
     engine::DOFade(image, 0, 1.5f).SetEase(engine::Ease::InOutSine).OnComplete([panelObject] {
@@ -355,7 +356,7 @@ Routine Board::TwoRainbowSequence(Ref<Item> item, Ref<Item> item2) {
   }
 
   co_await Wait(0.25f);
-  PlayBoardSound("Sound/sound_tool_bomb1");
+  AudioMgr::GetInstance()->PlaySound("Sound/sound_tool_bomb1");
   if (item) item->Destroy(true, true);
   if (item2) item2->Destroy(true, true);
   inBreakerEffect = true;

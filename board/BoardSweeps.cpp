@@ -4,7 +4,8 @@
 
 #include "board/Board.h"
 #include "board/BoardHelpers.h"
-#include "board/BoardServices.h"
+#include "core/AudioManager.h"
+#include "core/ParticleManager.h"
 #include "core/NotYet.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
@@ -33,22 +34,22 @@ Routine Board::BigCrossSequence(Ref<Item> item, int row, int column) {
   };
   // The strip of three cells across the centre; each loses its piece as the strip shows.
   auto strip = [this, &place](int i, int j, const char* effect, Vector3 offset) {
-    SpawnBoardEffect(effect, place(i, j) + offset, nullptr, -2);
+    ParticleManager::Instance()->SpawnParticle(effect, place(i, j) + offset, nullptr, -2);
     if (Node* n = GetNode(i, j))
       if (Item* p = ToItem(n->item.get())) p->Destroy(false, true);
   };
-  SpawnBoardEffect("Effects/Common/effect_xiaochu_hengshuxiao_top", place(row, column), nullptr, -2);
+  ParticleManager::Instance()->SpawnParticle("Effects/Common/effect_xiaochu_hengshuxiao_top", place(row, column), nullptr, -2);
   co_await Wait(fxWaitTime_effect_xiaochu_hengshuxiao_top);
   for (int j : {column - 1, column, column + 1}) strip(row, j, "Effects/Common/effect_shuxiao_jianhua1", {});
   co_await Wait(breakerDestroyBeforeTime);
   for (int j : {column - 1, column, column + 1}) StartLineSweep(this, false, j, row);
-  PlayBoardSound("Sound/sound_tool_bomb_line");
+  AudioMgr::GetInstance()->PlaySound("Sound/sound_tool_bomb_line");
   co_await Wait(0.7f);
   for (int i : {row - 1, row, row + 1})
     strip(i, column, "Effects/Common/effect_hengxiao_jianhua1", {0, nodeSize / 2, 0});
   co_await Wait(0.05f);
   for (int i : {row - 1, row, row + 1}) StartLineSweep(this, true, i, column);
-  PlayBoardSound("Sound/sound_tool_bomb_line");
+  AudioMgr::GetInstance()->PlaySound("Sound/sound_tool_bomb_line");
   FindMatches();
 }
 

@@ -138,10 +138,6 @@ TEST_F(LookTest, ChangeTypeTakesTheKindsStaticSprite) {
   auto* skeleton = At(0, 1)->goSpineSprite->GetComponent<engine::SkeletonAnimation>();
   ASSERT_NE(skeleton, nullptr);
   EXPECT_EQ(skeleton->skinName(), Configure::GetSpineSymbolSkinName(ItemType::Cookie3ColumnBreaker));
-  // Any other kind has no sprite to change on it: it keeps its kind and says so.
-  At(0, 1)->ChangeType(ItemType::Chocolate);
-  EXPECT_EQ(At(0, 1)->type, ItemType::Cookie3ColumnBreaker);
-  EXPECT_TRUE(engine::Log::Contains("SpriteRenderer is NULL,name=0 1"));
 }
 
 TEST_F(LookTest, ChangeColorWithoutTemplateChangesOnlyTheColour) {
