@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/AudioManager.h"
+#include "core/Configure.h"
 #include "core/ParticleManager.h"
 #include "core/ResourceManager.h"
 #include "platform/AndroidSDKManager.h"
@@ -266,7 +267,7 @@ void Board::FrameInput() {
       if (item->IsFruit() || item->IsTimebomb()) {
         SetNextHintTime();
         StopHintAnim();
-        AndroidSDKManager::Instance()->Use("prop_same");
+        AndroidSDKManager::Instance()->Use(Configure::PROP_SAME);
         OnMagicSame(item);
       }
       break;

@@ -4,6 +4,7 @@
 
 #include "board/Board.h"
 #include "core/AudioManager.h"
+#include "core/Configure.h"
 #include "core/ParticleManager.h"
 #include "core/ResourceManager.h"
 #include "platform/AndroidSDKManager.h"
@@ -42,18 +43,18 @@ engine::Routine Board::LevelStart() {
       if (!item) continue;
       // The stock never goes below 0: a free item (a video's) is placed without one.
       if (code == 0) {
-        AndroidSDKManager::Instance()->Use("prop_pre_colrow");
+        AndroidSDKManager::Instance()->Use(Configure::PROP_PRE_COLROW);
         AudioMgr::GetInstance()->PlaySound("Sound/sound_create");
         item->SetNext(draw == 0 ? ItemType::Cookie1ColumnBreaker : ItemType::Cookie1RowBreaker);
         if (record && record->GameBeforeItemColRowBreaker() > 0)
           record->SetGameBeforeItemColRowBreaker(record->GameBeforeItemColRowBreaker() - 1);
       } else if (code == 1) {
-        AndroidSDKManager::Instance()->Use("prop_pre_bomb");
+        AndroidSDKManager::Instance()->Use(Configure::PROP_PRE_BOMB);
         item->SetNext(ItemType::Cookie1BombBreaker);
         if (record && record->GameBeforeItemBombBreaker() > 0)
           record->SetGameBeforeItemBombBreaker(record->GameBeforeItemBombBreaker() - 1);
       } else {
-        AndroidSDKManager::Instance()->Use("prop_pre_same");
+        AndroidSDKManager::Instance()->Use(Configure::PROP_PRE_SAME);
         item->SetNext(ItemType::CookieRainbow);
         if (record && record->GameBeforeItemRainbow() > 0)
           record->SetGameBeforeItemRainbow(record->GameBeforeItemRainbow() - 1);

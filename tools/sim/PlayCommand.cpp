@@ -1,5 +1,6 @@
-// match3-sim play <level> [--file PATH] [--seed N] [--data-dir DIR] [--script FILE]: opens the
-// play scene on the level and reads commands, one a line, from the script or standard input.
+// match3-sim play <level> [--file PATH] [--seed N] [--data-dir DIR] [--script FILE] [--device]:
+// opens the play scene on the level and reads commands, one a line, from the script or
+// standard input.
 // It prints only what the commands ask for; a bad command is reported and ends the run with
 // status 2.
 #include <climits>
@@ -11,6 +12,7 @@
 #include "board/PlayHarness.h"
 #include "engine/Engine.h"
 #include "engine/FileSystem.h"
+#include "tools/sim/HostCommands.h"
 #include "tools/sim/SimCommand.h"
 
 namespace {
@@ -49,6 +51,10 @@ int RunLine(PlayHarness& h, const std::string& raw, size_t lineNo) {
   for (std::string t; in >> t;) w.push_back(t);
   if (w.empty() || w[0][0] == '#') return -1;
   const std::string& cmd = w[0];
+  if (int rc = sim::RunHostCommand(w, raw, lineNo); rc != -2) {
+    std::fflush(stdout);
+    return rc;
+  }
   if (cmd == "wait") {
     float s = 0;
     if (w.size() != 2 || !ParseFloat(w[1], s)) return Bad(lineNo, "usage: wait <seconds>, at most 3600");
@@ -94,10 +100,11 @@ int RunLine(PlayHarness& h, const std::string& raw, size_t lineNo) {
   return -1;
 }
 
-constexpr const char* kUsage = "play <level> [--file PATH] [--seed N] [--data-dir DIR] [--script FILE]";
+constexpr const char* kUsage = "play <level> [--file PATH] [--seed N] [--data-dir DIR] [--script FILE] [--device]";
 
 int Run(const sim::Args& argsIn) {
   sim::Args args = argsIn;
+  const bool device = sim::TakeDevice(args);
   std::string file, script;
   for (const char* flag : {"--file", "--script"})
     if (sim::HasFlag(args, flag) && !sim::TakeOption(args, flag, std::string(flag) == "--file" ? file : script))
@@ -128,6 +135,8 @@ int Run(const sim::Args& argsIn) {
   struct SceneEnd {
     ~SceneEnd() { engine::Engine::Reset(); }
   } sceneEnd;
+  // Bound before the level opens: its first frame already asks for the banner.
+  if (device) sim::BindDevice();
   PlayHarness h;
   if (!h.Open(options)) {
     std::fprintf(stderr, "match3-sim: %s\n", h.error().c_str());
