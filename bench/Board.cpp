@@ -4,6 +4,7 @@
 // time per cascade or turn. bench/against.sh runs them beside another build's.
 #include <benchmark/benchmark.h>
 
+#include "bench/PlayScene.h"
 #include "board/Board.h"
 #include "board/PlayHarness.h"
 #include "engine/Application.h"
@@ -25,29 +26,8 @@ std::string LevelText(const char* name) {
   return engine::FileSystem::ReadFile(std::string(MATCH3_TEST_DATA) + "/board/levels/" + name).value_or("");
 }
 
-// The program's one registration, before the first scene.
-void RegisterOnce() {
-  static const bool registered = (game::RegisterGameComponents(), true);
-  (void)registered;
-}
-
 // A fresh play scene on the level, its first frame run.
-bool Open(PlayHarness& h, const char* name, uint64_t seed) {
-  RegisterOnce();
-  engine::Engine::Reset();
-  engine::Input::Reset();
-  engine::EventSystem::Reset();
-  engine::Log::Clear();
-  engine::Log::SetEnabled(false);
-  engine::Application::SetAssetPath(MATCH3_ASSETS);
-  engine::Screen::width = 720;
-  engine::Screen::height = 1280;
-  game::PlayOptions o;
-  o.level = 901;
-  o.levelText = LevelText(name);
-  o.seed = seed;
-  return h.Open(o);
-}
+bool Open(PlayHarness& h, const char* name, uint64_t seed) { return bench::OpenPlayScene(h, LevelText(name), seed); }
 
 // Five groups of every kind on a 9 x 9 board (a line of three, four and five, an L, a column
 // of three), collected before the level start: the pass that every cascade cycle begins with.
@@ -130,7 +110,7 @@ bool FindSwap(game::Board& b, int& row, int& col, game::SwapDir& dir) {
 
 // A swap on the shipped first level (9 x 9, five colours) to the settled board.
 void BM_WholeTurn(benchmark::State& state) {
-  RegisterOnce();
+  bench::RegisterOnce();
   PlayHarness h;
   double frames = 0;
   uint64_t seed = 1;
@@ -178,7 +158,7 @@ void SettleFull(PlayHarness& h, float maxSeconds) {
 // moves spent, or no swap left) opens again on the next seed, outside the timing. Frames of game time per CPU second, and
 // that as a multiple of real time at 60 frames a second.
 void BM_WholeTurns(benchmark::State& state) {
-  RegisterOnce();
+  bench::RegisterOnce();
   PlayHarness h;
   uint64_t seed = 1;
   int r = 0, c = 0;

@@ -36,36 +36,22 @@ int Popcount(Bits b) {
 }  // namespace
 
 void MoveSearch::Begin(int rows, int columns) {
-  *this = MoveSearch{};
-  if (rows <= 0 || columns <= 0 || rows * columns > kMaxCells) return;
-  rows_ = rows;
-  columns_ = columns;
-  for (int dr = -2; dr <= 2; ++dr) {
-    Bits m = 0;
-    for (int c = 0; c < columns; ++c)
+  if (rows <= 0 || columns <= 0 || rows * columns > kMaxCells) rows = columns = 0;
+  // The row masks only change with the grid's size.
+  if (rows != rows_ || columns != columns_) {
+    rows_ = rows;
+    columns_ = columns;
+    for (int dr = -2; dr <= 2; ++dr) {
+      Bits column = 0;
       for (int r = 0; r < rows; ++r)
-        if (r + dr >= 0 && r + dr < rows) m |= kOne << (c * rows + r);
-    rowMask_[dr + 2] = m;
-  }
-}
-
-void MoveSearch::Set(int row, int column, const Cell& cell) {
-  if (row < 0 || column < 0 || row >= rows_ || column >= columns_) return;
-  const Bits bit = kOne << (column * rows_ + row);
-  const bool free = cell.movable && cell.swappable;
-  if (free && !cell.movingOil) x_ |= bit;
-  if (cell.movable) movable_ |= bit;
-  if (cell.color >= 1 && cell.color <= 6) {
-    matches_[cell.color] |= bit;
-    if (!cell.movingOil) {
-      near_[cell.color] |= bit;
-      if (free) mover_[cell.color] |= bit;
+        if (r + dr >= 0 && r + dr < rows) column |= kOne << r;
+      Bits m = 0;
+      for (int c = 0; c < columns; ++c) m |= column << (c * rows);
+      rowMask_[dr + 2] = m;
     }
   }
-  if (cell.topBar) topBar_ |= bit;
-  if (cell.bottomBar) bottomBar_ |= bit;
-  if (cell.leftBar) leftBar_ |= bit;
-  if (cell.rightBar) rightBar_ |= bit;
+  x_ = movable_ = topBar_ = bottomBar_ = leftBar_ = rightBar_ = 0;
+  for (int k = 0; k < 7; ++k) mover_[k] = matches_[k] = near_[k] = 0;
 }
 
 // The bit at X is the bit of `b` at X + (dr, dc); cells whose neighbour would be off the grid
@@ -78,44 +64,47 @@ MoveSearch::Bits MoveSearch::Shift(Bits b, int dr, int dc) const {
 
 bool MoveSearch::FindColorMove(Hint& out) const {
   out.count = 0;
+  // What every colour shares: where X may stand with each edge open, and which neighbours
+  // hold a piece that can move.
+  const Bits xRight = x_ & ~rightBar_, xLeft = x_ & ~leftBar_, xTop = x_ & ~topBar_, xBottom = x_ & ~bottomBar_;
+  const Bits movL = Shift(movable_, 0, -1), movR = Shift(movable_, 0, 1);
+  const Bits movU = Shift(movable_, -1, 0), movD = Shift(movable_, 1, 0);
   for (int k = 1; k <= 6; ++k) {
     const Bits m = matches_[k];
     if (Popcount(m) < 3) continue;
-    Bits hits[13];
-    Bits any = 0;
-    const Bits moverUp = mover_[k] & ~topBar_, moverDown = mover_[k] & ~bottomBar_;
-    for (int p = 0; p < 12; ++p) {
-      const Pattern& t = kPatterns[p];
-      Bits xs = x_;
-      Bits movers = mover_[k];
-      switch (t.edge) {
-        case kMoverTop: movers = moverUp; break;
-        case kMoverBottom: movers = moverDown; break;
-        case kRightOfX: xs &= ~rightBar_; break;
-        case kLeftOfX: xs &= ~leftBar_; break;
-        case kTopOfX: xs &= ~topBar_; break;
-        case kBottomOfX: xs &= ~bottomBar_; break;
-      }
-      hits[p] = xs & Shift(movers, t.mr, t.mc) & Shift(m, t.ar, t.ac) & Shift(m, t.br, t.bc);
-      any |= hits[p];
-    }
+    const Bits l1 = Shift(m, 0, -1), l2 = Shift(m, 0, -2), r1 = Shift(m, 0, 1), r2 = Shift(m, 0, 2);
+    const Bits u1 = Shift(m, -1, 0), u2 = Shift(m, -2, 0), d1 = Shift(m, 1, 0), d2 = Shift(m, 2, 0);
+    const Bits mv = mover_[k];
+    const Bits fromBelow = Shift(mv & ~topBar_, 1, 0), fromAbove = Shift(mv & ~bottomBar_, -1, 0);
+    const Bits right = Shift(mv, 0, 1), left = Shift(mv, 0, -1), above = Shift(mv, -1, 0), below = Shift(mv, 1, 0);
+    const Bits leftPair = l1 & l2, rightPair = r1 & r2, upPair = u1 & u2, downPair = d1 & d2;
+    Bits any = (x_ & (fromBelow | fromAbove) & (leftPair | rightPair))     // patterns 1 to 4
+               | (xRight & right & (upPair | downPair | leftPair))        // 5, 6, 10
+               | (xLeft & left & (upPair | downPair | rightPair))         // 7, 8, 9
+               | (xTop & above & downPair) | (xBottom & below & upPair);  // 11, 12
     // Pattern 13: the mover completes a line through X from the side.
     const Bits n = near_[k];
     const Bits l = Shift(n, 0, -1) & ~leftBar_, r = Shift(n, 0, 1) & ~rightBar_;
     const Bits u = Shift(n, -1, 0) & ~topBar_, d = Shift(n, 1, 0) & ~bottomBar_;
-    const Bits lm = l & Shift(movable_, 0, -1), rm = r & Shift(movable_, 0, 1);
-    const Bits um = u & Shift(movable_, -1, 0), dm = d & Shift(movable_, 1, 0);
-    hits[12] = x_ & (((l ^ r) & u & d & (lm | rm)) | (l & r & (u ^ d) & (um | dm)) | (l & r & u & d & (lm | rm | um | dm)));
-    any |= hits[12];
+    const Bits lm = l & movL, rm = r & movR, um = u & movU, dm = d & movD;
+    any |= x_ & (((l ^ r) & u & d & (lm | rm)) | (l & r & (u ^ d) & (um | dm)) | (l & r & u & d & (lm | rm | um | dm)));
     if (!any) continue;
 
+    // The first X in the search's order; there, the first pattern that holds.
     const int index = LowestBit(any);
     const int row = index % rows_, column = index / rows_;
     const Bits bit = kOne << index;
-    int p = 0;
-    while (!(hits[p] & bit)) ++p;
-    if (p < 12) {
-      const Pattern& t = kPatterns[p];
+    for (const Pattern& t : kPatterns) {
+      Bits xs = x_, movers = mv;
+      switch (t.edge) {
+        case kMoverTop: movers &= ~topBar_; break;
+        case kMoverBottom: movers &= ~bottomBar_; break;
+        case kRightOfX: xs = xRight; break;
+        case kLeftOfX: xs = xLeft; break;
+        case kTopOfX: xs = xTop; break;
+        case kBottomOfX: xs = xBottom; break;
+      }
+      if (!(xs & Shift(movers, t.mr, t.mc) & Shift(m, t.ar, t.ac) & Shift(m, t.br, t.bc) & bit)) continue;
       out.count = 3;
       out.cells = {{{row + t.mr, column + t.mc}, {row + t.ar, column + t.ac}, {row + t.br, column + t.bc}}};
       return true;

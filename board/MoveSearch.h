@@ -31,7 +31,24 @@ class MoveSearch {
 
   // An empty grid of that size; a grid of more than kMaxCells cells holds no move.
   void Begin(int rows, int columns);
-  void Set(int row, int column, const Cell& cell);
+  void Set(int row, int column, const Cell& cell) {
+    if (row < 0 || column < 0 || row >= rows_ || column >= columns_) return;
+    const Bits bit = Bits{1} << (column * rows_ + row);
+    const bool free = cell.movable && cell.swappable;
+    if (free && !cell.movingOil) x_ |= bit;
+    if (cell.movable) movable_ |= bit;
+    if (cell.color >= 1 && cell.color <= 6) {
+      matches_[cell.color] |= bit;
+      if (!cell.movingOil) {
+        near_[cell.color] |= bit;
+        if (free) mover_[cell.color] |= bit;
+      }
+    }
+    if (cell.topBar) topBar_ |= bit;
+    if (cell.bottomBar) bottomBar_ |= bit;
+    if (cell.leftBar) leftBar_ |= bit;
+    if (cell.rightBar) rightBar_ |= bit;
+  }
 
   // For each colour 1..6, each cell X in column order, the thirteen patterns in order: the
   // first that holds.
