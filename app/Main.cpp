@@ -4,10 +4,11 @@
 // It starts from the blank first scene and reaches "Splash" and "LevelSelect"; --level N opens
 // the play scene on level N instead, --scene a scene by name ("Demo" for the engine's demo
 // scene, one built by code, or "Scenes/NAME.json").
+#include <cerrno>
 #include <chrono>
-#include <optional>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "app/DemoScene.h"
