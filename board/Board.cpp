@@ -373,7 +373,9 @@ void Board::MissionResultCheck() {
   if (moveLeft <= 0) {
     // A cascade between two of its passes is quiet for a frame or two; swapLock keeps the
     // check from failing a level that the running cascade is about to win.
-    if (!listFlyingCollectableItem.empty() || DroppingItem() > 0 || DestroyingItem() > 0 || flyingItem > 0 ||
+    // A freed bear counts when it lands; its flight counts as in the air from the start.
+    if (!listFlyingCollectableItem.empty() || !collectingItemGoList.empty() || DroppingItem() > 0 ||
+        DestroyingItem() > 0 || flyingItem > 0 ||
         HasItemCanFill() || inRainbowDestroy || swapLock)
       return;
     if (IsLevelComplete()) OnLevelComplete();

@@ -20,6 +20,25 @@ namespace game {
 
 class Item;
 
+// The bent path of collected pieces, bears, coins and rewards, stepped once a frame: eased
+// progress e = 1 - cos(pi/2 x t / duration), and a bow of (bend x c, bend x c) off the straight
+// line with c = cos(pi/2 x e) - (1 - e), so every flight swings up and to the right. All of it at
+// depth -19.
+class BentPath {
+ public:
+  BentPath(engine::Vector3 start, engine::Vector3 target, float speed);
+  // One frame; false once the flight is over (the first step after its time is up).
+  bool Step(float dt);
+  engine::Vector3 position() const { return position_; }
+  engine::Vector3 target() const { return target_; }
+  float duration() const { return duration_; }
+  float progress() const { return elapsed_ / duration_; }  // t / duration
+
+ private:
+  engine::Vector3 start_, target_, position_;
+  float duration_ = 0, bend_ = 0, elapsed_ = 0;
+};
+
 class Board : public BoardBase {
  public:
   Board();
@@ -194,15 +213,27 @@ class Board : public BoardBase {
   // Once the last goal is met: the turn-end guard starts again and a match pass is called
   // every 0.5 s for the rest of the level, the first after `delay`.
   void RepeatFindMatches(float delay);
+  // A collected piece's sprite flies from the piece to the goal's counter in the goal bar.
+  void StartPieceFlight(engine::GameObject* sprite, ItemBase* piece, int goal);
+  engine::Vector3 GoalCounterPosition(int goal);
+  void FreeBear(TargetBearData& bear, int goal);
   bool IsLevelComplete();
   bool IsTargetsComplete();
   bool IsAllTargetComplete();
   std::vector<GameTarget>& GameTargets() override;
 
-  // ---- level end (stand-ins without the bonus phase)
+  // ---- level end
   virtual void OnLevelComplete();
   virtual void OnLevelFailed();
+  std::vector<Item*> GetRandomCookies(int n);
+  std::vector<Item*> GetAllDestroyableSpecialItems();
   bool HasItemCanFill();
+  // The win panel stores a better star result of the level when it opens.
+  void WriteLevelStarToData();
+  // The debug panel's pass: won at once with three stars.
+  void OneKeyPassGame();
+  // Coins of the bonus phase still flying to the top bar.
+  int coinFlights = 0;
 
   // ---- the rest the cells and pieces call
   void AddChargePoint(int amount, engine::Vector3 from) override;
@@ -295,6 +326,13 @@ class Board : public BoardBase {
   engine::Routine WholeBoardWave(engine::Ref<Item> item);
   engine::Routine SameColorListSequence(bool footclothSpread);
   engine::Routine ChangeItemListSequence();
+
+  // Goal flights and the level end.
+  engine::Routine PieceFlight(engine::Ref<engine::GameObject> sprite, engine::Vector3 start, int goal);
+  engine::Routine BearFlight(engine::Ref<engine::GameObject> bear, engine::Vector3 start, int goal);
+  engine::Routine CoinFlight(engine::Vector3 start);
+  engine::Routine BonusTime();
+  bool winStarted_ = false;
 
   // Timed sequences.
   engine::Routine DestroyMatches();

@@ -138,6 +138,8 @@ void Board::ClearSpecialGroup(const std::vector<Item*>& group, int kind, bool ch
       chosen = p;
       break;
     }
+  // A group whose special piece the player's swap fixed was charged to the meter then.
+  const bool chargedAtSwap = chosen != nullptr;
   if (!chosen) {
     if (kind == kSame) {
       chosen = group[static_cast<size_t>((n - 1) / 2)];
@@ -162,7 +164,7 @@ void Board::ClearSpecialGroup(const std::vector<Item*>& group, int kind, bool ch
   }
   GiftboxCounterDown(point);
   AddScore(n * n);
-  if (charge) AddChargePoint(n * n, point);
+  if (charge && !chargedAtSwap) AddChargePoint(n * n, point);
 }
 
 void Board::ClearNormalGroup(const std::vector<Item*>& group) {
@@ -180,15 +182,17 @@ void Board::ClearNormalGroup(const std::vector<Item*>& group) {
 Routine Board::DestroyMatches() {
   Pending pending(this);
   int combo = 0;
-  while (inMagicCharging) co_await Wait(0.5f);
+  float waited = 0;
+  while (inMagicCharging && StillWaiting(waited, 0.5f, "cascade: magic meter reward")) co_await Wait(0.5f);
   for (;;) {
     co_await Wait(0.02f);
     MatchGroups g = CollectGroups(false);
     ClearGroups(g, true);
-    // Combo 0 (the first pass) plays nothing; 1 to 6 play their sound.
-    if (combo >= 1 && combo <= 6) AudioMgr::GetInstance()->PlaySound("Sound/sound_combo" + std::to_string(combo));
-    while (FlyingItem() > 0) co_await Wait(0.02f);
-    while (DestroyingItem() > 0) co_await Wait(0.02f);
+    AudioMgr::GetInstance()->PlaySoundCombo(combo);
+    waited = 0;
+    while (FlyingItem() > 0 && StillWaiting(waited, 0.02f, "cascade: pieces in flight")) co_await Wait(0.02f);
+    waited = 0;
+    while (DestroyingItem() > 0 && StillWaiting(waited, 0.02f, "cascade: pieces being destroyed")) co_await Wait(0.02f);
     co_await Wait(0.02f);
     if (g.special) co_await Wait(waitTime04);
     if (inBigCross) {
@@ -198,12 +202,19 @@ Routine Board::DestroyMatches() {
     GenerateNewItem();
     Fill();
     co_await Wait(0.02f);
-    while (DroppingItem() > 0) {
+    bool fell = false;
+    waited = 0;
+    while (DroppingItem() > 0 && StillWaiting(waited, 0.02f, "cascade: pieces falling")) {
+      fell = true;
       GenerateNewItem();
       Fill();
       co_await Wait(0.02f);
     }
     if (GetMatches(FindDirection::None, 3).empty()) break;
+    // A line the pass could not take (pieces a rainbow holds) and nothing new that fell: the
+    // sequence holding them starts its own pass when it lets go, so this one does not spin,
+    // counting combos, until then.
+    if (!g.Any() && !fell) break;
     ++combo;
   }
   co_await TurnEnd(combo);
@@ -246,7 +257,15 @@ Routine Board::TurnEnd(int combo) {
         if (outofmoveUI) outofmoveUI->ShowNoMoreTime();
         co_return;
       }
-      if (IsLevelComplete()) OnLevelComplete();
+      if (IsLevelComplete()) {
+        // The win sequence takes over: nothing else of this turn's end may still spread
+        // chocolate or end the level another way.
+        OnLevelComplete();
+        roadMoveItemList.clear();
+        matchCount -= 1;
+        swapLock = false;
+        co_return;
+      }
       co_await Wait(0.5f);
       if (CanMoveMonster()) {
         co_await engine::EndOfFrame();

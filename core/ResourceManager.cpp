@@ -22,9 +22,12 @@ engine::GameObject* ResourceManager::CreateSprite(const std::string& path, engin
   engine::GameObject* go = engine::GameObject::Create(slash == std::string::npos ? path : path.substr(slash + 1), parent);
   go->transform->SetLocalPosition({0, 0, 0});
   auto* r = go->AddComponent<engine::SpriteRenderer>();
-  // Straight from the resource store, not through the loader's cache.
+  // Straight from the resource store, not through the loader's cache. A template path (a
+  // piece's prefab) gives the sprite its renderer shows.
   std::shared_ptr<const engine::Sprite> sprite;
   if (engine::Resources::Exists(typeid(engine::Sprite), path)) sprite = engine::Resources::Load<engine::Sprite>(path);
+  else if (engine::Resources::Exists(typeid(engine::Template), path))
+    if (auto t = engine::Resources::Load<engine::Template>(path)) sprite = engine::SpriteRenderer::SpriteOf(*t);
   if (!sprite) engine::Log::Error("path is null: " + path);
   r->sprite = sprite;
   r->sortingLayerName = layername;

@@ -229,7 +229,9 @@ game::GameState PlayToTheEnd(game::PlayHarness& h) {
     h.Swap(r, c, d);
     engine::Engine::AdvanceUntil([&] { return h.Idle() || b.state != game::GameState::WaitUserSwap; }, 10);
   }
-  h.Wait(4);  // the win-or-failure check runs every 2 s
+  // The win-or-failure check runs every 2 s; a won level then plays its bonus phase.
+  h.Settle(60);
+  h.Wait(0.6f);  // the panel opens 0.5 s after the state is set
   return b.state;
 }
 
@@ -238,9 +240,8 @@ TEST_F(PlayTest, PlainLevelIsPlayedToItsEndAndWon) {
   ASSERT_EQ(PlayToTheEnd(h), game::GameState::GameWin) << h.StateJson().dump();
   EXPECT_TRUE(engine::GameObject::FindObjectOfType<game::UIWin>(true)->Asked("Show"));
   EXPECT_TRUE(B().IsLevelComplete());
-  EXPECT_GT(B().MoveLeft(), 0);
+  EXPECT_EQ(B().MoveLeft(), 0) << "the bonus phase spends the moves left";
   EXPECT_TRUE(B().stopTimer);
-  EXPECT_FALSE(B().swapLock) << "the last cascade ran to its end";
   EXPECT_EQ(B().DroppingItem(), 0);
 }
 

@@ -133,6 +133,12 @@ TEST_F(ResMgrTest, SpriteFactoryNamesTheObjectAfterThePathAndLogsAMissingSprite)
   EXPECT_EQ(none->name, "nothing_here");
   EXPECT_FALSE(none->GetComponent<engine::SpriteRenderer>()->sprite);
   EXPECT_TRUE(engine::Log::Contains("path is null: Textures/map/nothing_here"));
+  // A piece's template gives the sprite its renderer shows.
+  engine::GameObject* cookie = ResourceManager::CreateSprite("Prefabs/Cookies/f0", parent->transform, 11);
+  EXPECT_EQ(cookie->GetComponent<engine::SpriteRenderer>()->sprite,
+            engine::SpriteRenderer::SpriteOf(*engine::Resources::Load<engine::Template>("Prefabs/Cookies/f0")));
+  EXPECT_TRUE(cookie->GetComponent<engine::SpriteRenderer>()->sprite);
+  EXPECT_FALSE(engine::Log::Contains("path is null: Prefabs/Cookies/f0"));
 }
 
 }  // namespace
