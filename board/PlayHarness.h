@@ -45,7 +45,7 @@ class PlayHarness {
   // Press and release on the piece: two frames.
   void Tap(int row, int col);
   // "escape", "r", "up", "space": down for two frames, then up. False for another name.
-  bool Key(const std::string& name);
+  static bool Key(const std::string& name);
   // Presses the button at that object path; false when it is missing, hidden or covered.
   bool Click(const std::string& path);
   // Advances game time at 60 frames a second.

@@ -6,7 +6,8 @@
 // (ShowStats).
 //
 // The blank first scene ("Scenes/EmptyScene") holds the persistent services in a fixed order:
-// the loader, the record manager, the bridge, the driver, the two skeletal pools. It is never
+// the loader, the record manager, the bridge, the driver, the panel manager, the two
+// skeletal pools. It is never
 // visited again, so no later scene makes a second copy of any of them.
 #include <functional>
 #include <memory>

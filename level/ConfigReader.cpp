@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "core/GameDataManager.h"
 #include "engine/Resources.h"
 
 namespace game {
@@ -44,7 +45,11 @@ size_t LastOf(std::string_view s, std::string_view tag, size_t first) {
 }  // namespace
 
 void ConfigReader::SetUseTestScreenSource(std::function<bool()> source) { TestScreenSource() = std::move(source); }
-bool ConfigReader::UseTestScreen() { return TestScreenSource() && TestScreenSource()(); }
+bool ConfigReader::UseTestScreen() {
+  if (TestScreenSource()) return TestScreenSource()();
+  GameDataManager* record = GameDataManager::Instance();
+  return record && record->useTestScreen;
+}
 
 std::string ConfigReader::LevelPath(int level) {
   return std::string(UseTestScreen() ? testConfigPath : configPath) + "level_001_" + Padded3(level);

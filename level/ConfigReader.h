@@ -21,7 +21,8 @@ class ConfigReader {
   static constexpr std::string_view configPath = "Levels/Screens/";
   static constexpr std::string_view testConfigPath = "Levels/TestScreens/";
 
-  // The player record's test-levels setting; off until something supplies it.
+  // The record manager's test-levels setting (useTestScreen); off without a record manager. A
+  // source set here answers instead (tests, the runner's `level --test-screens`).
   static void SetUseTestScreenSource(std::function<bool()> source);
   static bool UseTestScreen();
 

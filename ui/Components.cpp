@@ -1,5 +1,8 @@
 #include "ui/Components.h"
 
+#include <algorithm>
+#include <map>
+
 #include "board/Board.h"
 #include "core/Components.h"
 #include "engine/Scene.h"
@@ -26,6 +29,26 @@ void RegisterGameComponents() {
   RegisterPieceComponents();
   RegisterBoardComponents();
   RegisterUIComponents();
+}
+
+}  // namespace game
+
+namespace game {
+
+std::vector<std::string> OpenPanelTypeNames() {
+  std::vector<engine::GameObject*> open;
+  std::map<const engine::GameObject*, UIType> kinds;
+  if (UIManager* m = UIManager::Existing())
+    for (auto& [type, panel] : m->OpenPanels())
+      if (engine::GameObject* go = panel.get()) {
+        open.push_back(go);
+        kinds[go] = type;
+      }
+  // Objects are numbered as they are made: the oldest panel has the lowest number.
+  std::sort(open.begin(), open.end(), [](auto* a, auto* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+  std::vector<std::string> names;
+  for (auto* go : open) names.push_back(UITypeName(kinds[go]));
+  return names;
 }
 
 }  // namespace game

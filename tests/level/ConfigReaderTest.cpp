@@ -3,7 +3,10 @@
 
 #include <cstdint>
 
+#include "core/GameDataManager.h"
+#include "engine/Engine.h"
 #include "engine/Resources.h"
+#include "engine/Scene.h"
 #include "level/ConfigReader.h"
 
 using game::ConfigReader;
@@ -158,6 +161,19 @@ TEST(ConfigReaderPaths, PaddedNumbersAndTheTestFolder) {
   EXPECT_EQ(ConfigReader::HidePath(5), "Levels/Screens/level_001_005.hide");
   ConfigReader::SetUseTestScreenSource(nullptr);
   EXPECT_EQ(ConfigReader::LevelPath(5), "Levels/Screens/level_001_005");
+}
+
+// The record manager's scene setting is what switches the game to its test levels.
+TEST(ConfigReaderPaths, TheRecordsTestScreenSettingReachesTheReader) {
+  engine::Engine::Reset();
+  engine::GameObject* go = engine::InstantiateNode(
+      {{"name", "GameDataManager"},
+       {"components", {{{"type", "GameDataManager"}, {"useLocalSaveFile", false}, {"useTestScreen", true}}}}});
+  ASSERT_TRUE(go->GetComponent<game::GameDataManager>());
+  EXPECT_EQ(ConfigReader::LevelPath(5), "Levels/TestScreens/level_001_005");
+  EXPECT_EQ(ConfigReader::HidePath(5), "Levels/Screens/level_001_005.hide");
+  engine::Engine::Reset();
+  EXPECT_EQ(ConfigReader::LevelPath(5), "Levels/Screens/level_001_005") << "no record manager, no test levels";
 }
 
 TEST(ConfigReaderPaths, ReadsTextByteForByteAndNothingForAMissingHideFile) {

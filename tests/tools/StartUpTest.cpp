@@ -47,8 +47,8 @@ struct StartUpTest : recordtest::RecordFixture {
 
 TEST_F(StartUpTest, TheFirstSceneBringsUpTheServicesInOrderAndLoadsSplashOnceAfterHalfASecond) {
   Boot();
-  const std::vector<std::string> order = {"ResMgr", "GameDataManager", "AndroidSDKManager", "GameDriver", "SpineManager",
-                                          "SpriteSpineManager"};
+  const std::vector<std::string> order = {"ResMgr",     "GameDataManager", "AndroidSDKManager", "GameDriver",
+                                          "UIManager",  "SpineManager",    "SpriteSpineManager"};
   std::vector<std::string> persistent;
   for (const std::string& name : order)
     if (GameObject* go = GameObject::Find(name); go && go->dontDestroyOnLoad()) persistent.push_back(name);

@@ -3,66 +3,27 @@
 // standard input.
 // It prints only what the commands ask for; a bad command is reported and ends the run with
 // status 2.
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <iostream>
-#include <sstream>
 
 #include "board/PlayHarness.h"
 #include "engine/Engine.h"
 #include "engine/FileSystem.h"
 #include "tools/sim/HostCommands.h"
+#include "tools/sim/Script.h"
 #include "tools/sim/SimCommand.h"
 
 namespace {
 
 using game::PlayHarness;
 
-// The longest a wait or a settle may run, in seconds of game time: a script that asks for
-// more has a mistake in it, and would otherwise keep the runner busy for hours.
-constexpr double kMaxWait = 3600;
-
-bool ParseFloat(const std::string& text, float& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (!end || *end != '\0' || !(v >= 0) || v > kMaxWait) return false;
-  out = static_cast<float>(v);
-  return true;
-}
-
-bool ParseIndex(const std::string& text, int& out) {
-  long long v = 0;
-  if (!sim::ParseInt(text, v) || v < INT_MIN || v > INT_MAX) return false;
-  out = static_cast<int>(v);
-  return true;
-}
-
-int Bad(size_t lineNo, const std::string& message) {
-  std::fprintf(stderr, "match3-sim: line %zu: %s\n", lineNo, message.c_str());
-  return 2;
-}
-
-// Runs one command line; -1 to go on, else the exit status.
-int RunLine(PlayHarness& h, const std::string& raw, size_t lineNo) {
-  std::istringstream in(raw);
-  std::vector<std::string> w;
-  for (std::string t; in >> t;) w.push_back(t);
-  if (w.empty() || w[0][0] == '#') return -1;
+// The play commands beside the shared ones; -2 for a word that is none of them.
+int PlayLine(PlayHarness& h, const sim::Words& w, const std::string& raw, size_t lineNo) {
   const std::string& cmd = w[0];
-  if (int rc = sim::RunHostCommand(w, raw, lineNo); rc != -2) {
-    std::fflush(stdout);
-    return rc;
-  }
-  if (cmd == "wait") {
-    float s = 0;
-    if (w.size() != 2 || !ParseFloat(w[1], s)) return Bad(lineNo, "usage: wait <seconds>, at most 3600");
-    h.Wait(s);
-  } else if (cmd == "settle") {
+  if (int rc = sim::RunHostCommand(w, raw, lineNo); rc != -2) return rc;
+  if (cmd == "settle") {
     float s = 30;
-    if (w.size() > 2 || (w.size() == 2 && !ParseFloat(w[1], s)))
-      return Bad(lineNo, "usage: settle [max_seconds], at most 3600");
+    if (w.size() > 2 || (w.size() == 2 && !sim::ParseSeconds(w[1], s)))
+      return sim::BadLine(lineNo, "usage: settle [max_seconds], at most 3600");
     const auto took = h.Settle(s);
     // A won or failed level never goes back to waiting for a swap: say so, or a script
     // could not tell a finished level from a hang.
@@ -72,31 +33,23 @@ int RunLine(PlayHarness& h, const std::string& raw, size_t lineNo) {
   } else if (cmd == "swap") {
     int r = 0, c = 0;
     game::SwapDir d;
-    if (w.size() != 4 || !ParseIndex(w[1], r) || !ParseIndex(w[2], c) || !game::ParseSwapDir(w[3], d))
-      return Bad(lineNo, "usage: swap <row> <col> <up|down|left|right>");
+    if (w.size() != 4 || !sim::ParseIndex(w[1], r) || !sim::ParseIndex(w[2], c) || !game::ParseSwapDir(w[3], d))
+      return sim::BadLine(lineNo, "usage: swap <row> <col> <up|down|left|right>");
     h.Swap(r, c, d);
   } else if (cmd == "tap") {
     int r = 0, c = 0;
-    if (w.size() != 3 || !ParseIndex(w[1], r) || !ParseIndex(w[2], c)) return Bad(lineNo, "usage: tap <row> <col>");
+    if (w.size() != 3 || !sim::ParseIndex(w[1], r) || !sim::ParseIndex(w[2], c))
+      return sim::BadLine(lineNo, "usage: tap <row> <col>");
     h.Tap(r, c);
-  } else if (cmd == "key") {
-    if (w.size() != 2 || !h.Key(w[1])) return Bad(lineNo, "usage: key <escape|r|up|space>");
-  } else if (cmd == "click") {
-    if (w.size() != 2) return Bad(lineNo, "usage: click <object path>");
-    if (!h.Click(w[1])) std::fprintf(stderr, "match3-sim: line %zu: nothing to click at %s\n", lineNo, w[1].c_str());
   } else if (cmd == "board") {
-    if (w.size() != 1) return Bad(lineNo, "usage: board");
+    if (w.size() != 1) return sim::BadLine(lineNo, "usage: board");
     std::printf("%s\n", h.BoardJson().dump().c_str());
   } else if (cmd == "state") {
-    if (w.size() != 1) return Bad(lineNo, "usage: state");
+    if (w.size() != 1) return sim::BadLine(lineNo, "usage: state");
     std::printf("%s\n", h.StateJson().dump().c_str());
-  } else if (cmd == "log") {
-    if (w.size() != 1) return Bad(lineNo, "usage: log");
-    for (const std::string& line : h.TakeLog()) std::printf("%s\n", line.c_str());
   } else {
-    return Bad(lineNo, "unknown command: " + cmd);
+    return -2;
   }
-  std::fflush(stdout);
   return -1;
 }
 
@@ -142,15 +95,10 @@ int Run(const sim::Args& argsIn) {
     std::fprintf(stderr, "match3-sim: %s\n", h.error().c_str());
     return 1;
   }
-  std::istringstream fromScript(scriptText);
-  std::istream& in = script.empty() ? std::cin : static_cast<std::istream&>(fromScript);
-  size_t lineNo = 0;
-  for (std::string line; std::getline(in, line);) {
-    ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (int rc = RunLine(h, line, lineNo); rc >= 0) return rc;
-  }
-  return 0;
+  return sim::RunScript(script.empty() ? nullptr : &scriptText,
+                        [&h](const sim::Words& w, const std::string& raw, size_t lineNo) {
+                          return PlayLine(h, w, raw, lineNo);
+                        });
 }
 
 const sim::Registrar reg{{"play", kUsage, &Run}};
