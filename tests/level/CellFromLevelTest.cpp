@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
+#include "engine/Resources.h"
+#include "engine/SpriteRenderer.h"
 #include "level/ConfigReader.h"
 #include "support/CellFixture.h"
 
@@ -45,8 +47,11 @@ TEST_F(CellFromLevelTest, TimebombsFactoriesAndFireflyBoxesFromTheirSections) {
   EXPECT_EQ(plainTimer->type, ItemType::Timebomb);
   EXPECT_EQ(plainTimer->color, 3);
   EXPECT_EQ(plainTimer->timebombNumber, 15);
-  EXPECT_NE(plainTimer->transform->Find("timer_bomb/bomb_timer_frame/num"), nullptr);
-  EXPECT_TRUE(engine::Log::Contains("path is null: Textures/symbol/num15"));
+  engine::Transform* number = plainTimer->transform->Find("timer_bomb/bomb_timer_frame/num");
+  ASSERT_NE(number, nullptr);
+  auto* shown = number->gameObject->GetComponent<engine::SpriteRenderer>();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->sprite, engine::Resources::Load<engine::Sprite>("Textures/symbol/num15"));
   ItemBase* randomTimer = At(0, 1)->item.get();
   ASSERT_NE(randomTimer, nullptr);
   EXPECT_EQ(randomTimer->timebombNumber, 7);

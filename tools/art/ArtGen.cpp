@@ -242,6 +242,36 @@ void DrawRainbow(Image& img) {
   img.Draw(Polygon(Star(4, 0.34f, 0.1f)), Rgb(1, 1, 1, 0.95f));
 }
 
+// The goal bar's pictures of "any bomb", "any line breaker" and the bonus coin.
+void DrawGoalBomb(Image& img) {
+  Sdf bomb = Circle({-0.06f, -0.1f}, 0.62f);
+  img.Draw(Shift(bomb, {0.03f, -0.06f}), Rgb(0, 0, 0, 0.35f), 4);
+  img.Draw(Offset(bomb, 0.06f), Rgb(1, 1, 1, 0.9f));
+  img.Draw(bomb, [](V2 p) { return Mix(Rgb(0.05f, 0.05f, 0.1f), Rgb(0.32f, 0.32f, 0.42f), std::clamp(p.y + 0.5f, 0.0f, 1.0f)); });
+  img.Draw(Circle({-0.26f, 0.12f}, 0.15f), Rgb(1, 1, 1, 0.6f));
+  img.Draw(RoundBox({0.36f, 0.5f}, {0.11f, 0.14f}, 0.04f), Rgb(0.35f, 0.35f, 0.4f));
+  img.Draw(Polygon(Star(4, 0.3f, 0.09f, {0.55f, 0.74f})), Rgb(1, 0.95f, 0.5f));
+}
+
+void DrawGoalLine(Image& img) {
+  Sdf disk = Circle({0, 0}, 0.8f);
+  DrawBody(img, disk, Gradient(Rgb(0.55f, 0.58f, 0.66f)), Rgb(0.2f, 0.2f, 0.26f));
+  for (bool vertical : {false, true}) {
+    Sdf band = RoundBox({0, 0}, {0.62f, 0.08f}, 0.04f);
+    Sdf right = Polygon({{0.44f, 0.24f}, {0.74f, 0}, {0.44f, -0.24f}}, 0.03f);
+    Sdf left = Polygon({{-0.44f, 0.24f}, {-0.44f, -0.24f}, {-0.74f, 0}}, 0.03f);
+    if (vertical) band = Rotate90(band), right = Rotate90(right), left = Rotate90(left);
+    for (const Sdf& s : {band, right, left}) img.Draw(s, Rgb(1, 1, 1, 0.95f));
+  }
+}
+
+void DrawCoin(Image& img) {
+  Sdf coin = Circle({0, 0}, 0.82f);
+  DrawBody(img, coin, Gradient(Rgb(1.0f, 0.78f, 0.18f)), Rgb(0.55f, 0.33f, 0.05f));
+  img.Draw([](V2 p) { return std::fabs(Len(p) - 0.58f) - 0.05f; }, Rgb(0.8f, 0.52f, 0.08f, 0.8f));
+  img.Draw(Polygon(Star(5, 0.36f, 0.16f)), Rgb(1, 0.95f, 0.7f));
+}
+
 void DrawTile(Image& img, bool dark) {
   Px top = dark ? Rgb(0.50f, 0.58f, 0.78f, 0.92f) : Rgb(0.74f, 0.81f, 0.94f, 0.92f);
   Sdf tile = RoundBox({0, 0}, {0.98f, 0.98f}, 0.14f);
@@ -412,6 +442,8 @@ void DrawMoveOil(Image& img, int layers) {
 
 // The tutorials' help pictures (HelpArt.cpp), drawn from the piece art written before them.
 int DrawHelpPictures(const std::string& root, const std::string& fontFile);
+// The words over the board and the timebomb's numbers (WordArt.cpp).
+int DrawWordsAndNumbers(const std::string& root, const std::string& fontFile);
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -485,6 +517,10 @@ int main(int argc, char** argv) {
   write("Textures/ui/button", 240, 80, DrawButton);
   write("Textures/ui/ring", 128, 128, DrawRing);
   write("Textures/fx/particle", 32, 32, DrawParticle);
+  write("Textures/symbol/target_bomb", kPiece, kPiece, DrawGoalBomb);
+  write("Textures/symbol/target_line", kPiece, kPiece, DrawGoalLine);
+  write("Textures/fx/coin", kPiece, kPiece, DrawCoin);
   failed += DrawHelpPictures(root, MATCH3_ART_FONT);
+  failed += DrawWordsAndNumbers(root, MATCH3_ART_FONT);
   return failed ? 1 : 0;
 }
