@@ -8,12 +8,15 @@
 #include "core/AudioManager.h"
 #include "core/ResMgr.h"
 #include "core/SaveManager.h"
+#include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
+#include "engine/FileSystem.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "support/TempDir.h"
 
 using namespace game;
 using engine::Engine;
@@ -137,6 +140,25 @@ TEST_F(AudioTest, AMissingClipPlaysNothingAndTheOthersStillRegister) {
   audio->PlaySoundCreate();
   EXPECT_TRUE(Heard().empty());
   EXPECT_TRUE(engine::Log::Contains("Resource missing: Sound/sound_create"));
+}
+
+TEST_F(AudioTest, ADamagedSoundFileIsRefusedWithItsPathAndTheGameGoesOn) {
+  testsupport::TempDir dir;
+  engine::FileSystem::CreateDirectories(dir.str() + "/Sound");
+  engine::FileSystem::WriteFileAtomic(dir.str() + "/Sound/sound_cracked.wav", "RIFF\x10\0\0\0WAVEjunkjunk");
+  const std::string assets = engine::Application::assetPath();
+  engine::Application::SetAssetPath(dir.str());
+  Start();
+  audio->PlaySound("Sound/sound_cracked");
+  audio->PlaySound("Sound/sound_cracked");
+  engine::Application::SetAssetPath(assets);
+  EXPECT_TRUE(Heard().empty());
+  EXPECT_TRUE(engine::Log::Contains("Sound/sound_cracked is not a readable WAV file"));
+  int missing = 0;
+  for (auto& l : engine::Log::Lines()) missing += l.text == "Resource missing: Sound/sound_cracked";
+  EXPECT_EQ(missing, 1) << "refused once, then remembered";
+  audio->PlaySoundNoSwap();
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"sound_no_swap"}));
 }
 
 TEST_F(AudioTest, TheDestroySoundLockPlaysAPathOncePerHalfSecond) {
