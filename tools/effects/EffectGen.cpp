@@ -195,7 +195,8 @@ std::vector<Def> Effects() {
   d.push_back({common + "effect_chuizi_daji", {Flash(kWhite, 1.5f), Chunks(kStone, 10)}, 0});
   d.push_back({common + "effect_chuansongmen", {Glow({0.3f, 0.8f, 1}, 1.2f, 2), Rise({0.3f, 0.8f, 1}, 4)}, 0});
   d.push_back({common + "effect_chuansongmen1", {Glow({1, 0.6f, 0.2f}, 1.2f, 2), Rise({1, 0.6f, 0.2f}, 4)}, 0});
-  d.push_back({common + "effect_score_middle", {Sparks(kGold, 14, 3)}, 0});
+  // Spawned with no timed removal by the combo word: its own timer returns it.
+  d.push_back({common + "effect_score_middle", {Sparks(kGold, 14, 3)}, kOwnTimer});
   d.push_back({common + "effect_juneng_fly", {Trail(kGold)}, 0});
   d.push_back({"FX/Sphere_02", {Glow(kCyan, 1.5f, 2)}, 0});
   d.push_back({"FX/Star_Burst_03", {Flash(kGold, 2), Sparks(kGold, 20, 5)}, 0});
