@@ -11,7 +11,6 @@
 #include "platform/AndroidSDKManager.h"
 #include "board/BoardHelpers.h"
 #include "core/GameDataManager.h"
-#include "core/NotYet.h"
 #include "engine/Application.h"
 #include "engine/EventSystem.h"
 #include "engine/Input.h"
@@ -239,7 +238,8 @@ void Board::FrameInput() {
     return;
   }
 
-  // A booster is armed.
+  // A booster is armed; one at a time acts.
+  if (boosterInUse_) return;
   GameDataManager* record = GameDataManager::Instance();
   const bool testMode = record && record->TestMode;
   if (!testMode && (DroppingItem() != 0 || DestroyingItem() != 0)) return;
@@ -311,7 +311,7 @@ bool Board::TutorialInput() {
 }
 
 void Board::FixedUpdate() {
-  if (Input::GetKeyDown(KeyCode::Space)) MagicReward();
+  if (Input::GetKeyDown(KeyCode::Space)) OnMagicChargeComplete();
 }
 
 Item* Board::ItemUnderPointer(engine::Camera* camera) const {
@@ -410,17 +410,6 @@ void Board::CloseNewbieHelp() {
 }
 
 void Board::StartGame() { StartCoroutine(LevelStart()); }
-
-// ---- stand-ins: each says once what it leaves out
-
-void Board::GiftboxCounterDown(engine::Vector3) {}
-void Board::OnMagicHammer(Item*) { NotYet("hammer booster"); }
-void Board::OnMagicBomb(Item*) { NotYet("bomb booster"); }
-void Board::OnMagicSame(Item*) { NotYet("same-colour booster"); }
-void Board::MagicReward() { NotYet("magic meter reward"); }
-
-// The meter fills; its reward is a stand-in.
-void Board::AddChargePoint(int amount, engine::Vector3) { chargePoint += amount; }
 
 void RegisterBoardComponents() {
   RegisterPanelComponents();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <random>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/Camera.h"
 #include "engine/Coroutine.h"
 #include "level/BoardBase.h"
+#include "pieces/Booster.h"
 
 namespace game {
 
@@ -236,7 +238,6 @@ class Board : public BoardBase {
   int coinFlights = 0;
 
   // ---- the rest the cells and pieces call
-  void AddChargePoint(int amount, engine::Vector3 from) override;
   void UpdateTimebomb() override;
   void CloseNewbieHelp() override;
 
@@ -289,12 +290,22 @@ class Board : public BoardBase {
   void ChocolateSpread();
   bool ChocolateCanSpreadTo(Node* node);
 
-  // ---- boosters and the gift box: stand-ins (NotYet)
-  virtual void GiftboxCounterDown(engine::Vector3 point);
-  virtual void OnMagicHammer(Item* item);
-  virtual void OnMagicBomb(Item* item);
-  virtual void OnMagicSame(Item* item);
-  virtual void MagicReward();
+  // ---- in-level boosters: each a timed sequence on the touched piece
+  void OnMagicHammer(Item* item);
+  void OnMagicBomb(Item* item);
+  void OnMagicSame(Item* item);
+
+  // ---- the magic meter and the gift box
+  // Flies the points from the world position into the meter.
+  void AddChargePoint(int count, engine::Vector3 startPos) override;
+  void AddChargePoint(int count);
+  int ChargePoint() const { return chargePoint; }
+  // A write that fills the meter keeps the surplus and sends its reward.
+  void SetChargePoint(int value);
+  void OnMagicChargeComplete();
+  Item* GetCanChangeTypeCookieItem();
+  void GiftboxCounterDown(engine::Vector3 startPos);
+  void GiftboxOpen() override;
 
   // One match pass: the groups by kind (their pieces marked), then their clearing.
   struct MatchGroups {
@@ -350,6 +361,12 @@ class Board : public BoardBase {
   void TurnIntoChocolate(Item* piece);
   // A monster that reached the top grows and fades out, and goes.
   void SendMonsterOff(Item* monster);
+  engine::Routine MagicHammer(engine::Ref<Item> item);
+  engine::Routine MagicBomb(engine::Ref<Item> item);
+  engine::Routine MagicSame(engine::Ref<Item> item);
+  void PayBooster(BoosterType type);
+  engine::Routine RewardFlight(bool fromGiftbox);
+  engine::Vector3 GiftboxRestPosition() const;
   // The move search's picture of the grid, taken afresh by each search.
   void TakeMovePicture();
   bool RainbowMove();
@@ -386,6 +403,8 @@ class Board : public BoardBase {
   MoveSearch moveSearch_;
   int firstBreaker_ = -1;  // the first cell, in cell order, holding a breaker to click
   bool anyRainbow_ = false;
+  bool boosterInUse_ = false;  // a booster's sequence runs: the bar takes no second touch
+  std::mt19937 cosmeticRandom_{1};
   std::string refPaths_[12];
   std::vector<ItemType> ratioScratch_;
   bool ratioBuilt_ = false;

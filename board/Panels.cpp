@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/GameDataManager.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
@@ -71,6 +72,31 @@ void UITarget::Hide() { Record("Hide"); }
 
 // ---- the rest
 
+void UIBottom::Awake() {
+  if (engine::Transform* t = transform->Find("Content/MagicTool")) imageMagicToolProgress = t->gameObject;
+  if (engine::Transform* t = transform->Find("Content/MagicTool/EffectCenter")) effectCenter = t->gameObject;
+}
+void UIBottom::OnHit() { Record("OnHit"); }
+void UIBottom::SetGiftbox(GiftBox* box) {
+  giftBox = box;
+  if (box) box->canClick = true;
+  Record("SetGiftbox");
+}
+void UIBottom::ShowCoinTip() {
+  Record("ShowCoinTip");
+  if (GameDataManager* record = GameDataManager::Instance()) record->SetCoinCount(record->CoinCount() + 30);
+}
+void UIBottom::OnGiftBox() {
+  Record("OnGiftBox");
+  if (giftBox) giftBox->OnClick();
+}
+engine::Vector3 UIBottom::MagicToolPosition() const {
+  return imageMagicToolProgress ? imageMagicToolProgress->transform->position() : transform->position();
+}
+engine::Vector3 UIBottom::EffectCenterPosition() const {
+  return effectCenter ? effectCenter->transform->position() : MagicToolPosition();
+}
+
 void UIBottom::SetPercent(float value) {
   // Every scored group sets it: kept, not logged.
   percent = value;
@@ -103,11 +129,6 @@ void UITipWord::Show(const std::string& path, float delay) { Record("Show " + pa
 void UINewbieHelp::Show() { Record("Show"); }
 void UINewbieHelp::Close() { Record("Close"); }
 
-void Booster::BoostUsed() {
-  boosterType = BoosterType::None;
-  Record("BoostUsed");
-}
-void Booster::RefreshView() { Record("RefreshView"); }
 
 void RegisterPanelComponents() {
   using engine::ComponentRegistry;
@@ -121,7 +142,6 @@ void RegisterPanelComponents() {
   ComponentRegistry::Register<UIPopupTarget>("UIPopupTarget");
   ComponentRegistry::Register<UITipWord>("UITipWord");
   ComponentRegistry::Register<UINewbieHelp>("UINewbieHelp");
-  ComponentRegistry::Register<Booster>("Booster");
 }
 
 }  // namespace game

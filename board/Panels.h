@@ -2,10 +2,12 @@
 // Stand-ins for the in-level bars and panels as the board sees them: each records what the
 // board asked of it (and logs it as "<Panel>.<Operation>" so that a played level can be
 // followed in the log). Every operation is virtual so that the real panel can take its place.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/BoosterType.h"
+#include "pieces/Booster.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "level/LevelTypes.h"
@@ -47,11 +49,35 @@ class UITarget : public PanelStandIn {
   virtual void Hide();
 };
 
-// The score bar and the gift-box button.
+// The score bar, the magic meter and the gift-box button.
 class UIBottom : public PanelStandIn {
  public:
   float percent = 0;
+  float magicToolProgressFillAmountAdd = 0;  // meter fill still to be drawn
+  // The meter and its glow, the charge flights' target: "Content/MagicTool" and
+  // "Content/MagicTool/EffectCenter" when the bar has them.
+  engine::Ref<engine::GameObject> imageMagicToolProgress, effectCenter;
+  engine::Ref<GiftBox> giftBox;
+
+  void Awake() override;
   virtual void SetPercent(float value);
+  // A charge flight has landed.
+  virtual void OnHit();
+  virtual void SetGiftbox(GiftBox* box);
+  // The tip that 30 coins were given (instead of the gift box's reward).
+  virtual void ShowCoinTip();
+  // The gift-box button.
+  virtual void OnGiftBox();
+  // World positions of the meter and of its glow; the bar's own without them.
+  virtual engine::Vector3 MagicToolPosition() const;
+  virtual engine::Vector3 EffectCenterPosition() const;
+};
+
+// The interface's panel registry, which the board may not include, for the one panel the board
+// opens itself: the input mask over the screen while a booster acts. The interface sets these.
+struct BoardPanelHooks {
+  static inline std::function<void()> showInputMask;
+  static inline std::function<void()> hideInputMask;
 };
 
 class UIWin : public PanelStandIn {
@@ -93,14 +119,6 @@ class UINewbieHelp : public PanelStandIn {
   bool clickedMagic = false;
   virtual void Show();
   virtual void Close();
-};
-
-// The in-level booster bar: the armed booster is what the board reads every frame.
-class Booster : public PanelStandIn {
- public:
-  BoosterType boosterType = BoosterType::None;
-  virtual void BoostUsed();
-  virtual void RefreshView();
 };
 
 // Makes the stand-ins known to scene files by their class names.

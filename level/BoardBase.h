@@ -123,6 +123,8 @@ class BoardBase : public engine::Component {
   virtual void DestroyButterfly(ItemBase* /*butterfly*/) {}
   virtual void DestroyCake(ItemBase* /*cakePart*/) {}
   virtual void FactoryProduce(ItemBase* /*factory*/) {}
+  // The gift box asks for its reward when it is opened.
+  virtual void GiftboxOpen() {}
 
   // ---- the board's own sequences that the pieces set off; the Board implements them.
   // rainbow + plain piece (or egg, butterfly, timebomb): every piece of the partner's colour.

@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "level/BoardBase.h"
+#include "pieces/Booster.h"
 #include "level/Node.h"
 #include "level/Overlays.h"
 #include "core/AudioManager.h"
@@ -61,7 +62,10 @@ engine::SkeletonAnimation* SkeletonOf(GameObject* go) {
 
 }  // namespace
 
-void RegisterPieceComponents() { engine::ComponentRegistry::Register<Item>("Item"); }
+void RegisterPieceComponents() {
+  engine::ComponentRegistry::Register<Item>("Item");
+  RegisterBoosterComponents();
+}
 
 // ---------------------------------------------------------------- lifecycle
 

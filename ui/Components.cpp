@@ -20,6 +20,11 @@ void RegisterUIComponents() {
   engine::ComponentRegistry::Register<LevelSelectStandIn>("LevelSelectSceneController");
   engine::ComponentRegistry::Register<UIManager>("UIManager");
   RegisterWidgetComponents();
+  // The board's input mask while a booster acts is the panel registry's RaycastMask.
+  BoardPanelHooks::showInputMask = [] { UIManager::Instance()->ShowPanel(UIType::RaycastMask); };
+  BoardPanelHooks::hideInputMask = [] {
+    if (UIManager* m = UIManager::Existing()) m->HidePanel(UIType::RaycastMask, true);
+  };
 }
 
 void RegisterGameComponents() {
