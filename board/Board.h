@@ -365,6 +365,8 @@ class Board : public BoardBase {
   engine::Routine MagicBomb(engine::Ref<Item> item);
   engine::Routine MagicSame(engine::Ref<Item> item);
   void PayBooster(BoosterType type);
+  engine::GameObject* BeginBooster(const std::string& sound, const std::string& animation, engine::Vector3 at);
+  engine::Routine EndBooster(BoosterType type);
   engine::Routine RewardFlight(bool fromGiftbox);
   engine::Vector3 GiftboxRestPosition() const;
   // The move search's picture of the grid, taken afresh by each search.

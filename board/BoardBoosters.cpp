@@ -3,6 +3,7 @@
 // and the gift box offered once a level.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 
 #include "board/Board.h"
@@ -77,13 +78,28 @@ void Board::PayBooster(BoosterType type) {
   if (Booster* bar = boosterUI_.get()) bar->RefreshView();
 }
 
-Routine Board::MagicHammer(Ref<Item> item) {
+// Every booster's start: its sound, the mask over the screen, its animation over the cell.
+GameObject* Board::BeginBooster(const std::string& sound, const std::string& animation, Vector3 at) {
   boosterInUse_ = true;
-  AndroidSDKManager::Instance()->Use(Configure::PROP_HAMMER);
-  AudioMgr::GetInstance()->PlaySound("Sound/sound_magic_hammer");
+  AudioMgr::GetInstance()->PlaySound(sound);
   ShowInputMask();
+  return Place(animation, at);
+}
+
+// And its end: paid and disarmed at the blow, the mask lifted half a second later.
+Routine Board::EndBooster(BoosterType type) {
+  PayBooster(type);
+  co_await Wait(0.5f);
+  HideInputMask();
+  boosterInUse_ = false;
+}
+
+Routine Board::MagicHammer(Ref<Item> item) {
+  Pending pending(this);
+  AndroidSDKManager::Instance()->Use(Configure::PROP_HAMMER);
   const Ref<Node> cell = item ? item->node : nullptr;
-  GameObject* anim = Place(Configure::AnimMagicHammer, CellPosition(cell, item) + fMagicHammerPosOffset);
+  GameObject* anim = BeginBooster("Sound/sound_magic_hammer", Configure::AnimMagicHammer,
+                                  CellPosition(cell, item) + fMagicHammerPosOffset);
   co_await Wait(0.65f);
   if (anim) engine::Destroy(anim, 1);
   Item* p = cell ? ToItem(cell->item.get()) : nullptr;
@@ -98,19 +114,14 @@ Routine Board::MagicHammer(Ref<Item> item) {
     else p->Destroy(false, true);  // a lock or oil takes the blow first
   }
   Invoke("FindMatches", 0.03f);
-  PayBooster(BoosterType::SingleDestroy);
-  co_await Wait(0.5f);
-  HideInputMask();
-  boosterInUse_ = false;
+  co_await EndBooster(BoosterType::SingleDestroy);
 }
 
 Routine Board::MagicBomb(Ref<Item> item) {
-  boosterInUse_ = true;
+  Pending pending(this);
   AndroidSDKManager::Instance()->Use(Configure::PROP_BOMB);
-  AudioMgr::GetInstance()->PlaySound("Sound/sound_magic_bomb_fly");
-  ShowInputMask();
   const Ref<Node> cell = item ? item->node : nullptr;
-  GameObject* anim = Place(Configure::AnimMagicBomb, CellPosition(cell, item));
+  GameObject* anim = BeginBooster("Sound/sound_magic_bomb_fly", Configure::AnimMagicBomb, CellPosition(cell, item));
   co_await Wait(0.85f);
   if (anim) engine::Destroy(anim, 1);
   AudioMgr::GetInstance()->PlaySoundSwitch();
@@ -123,21 +134,16 @@ Routine Board::MagicBomb(Ref<Item> item) {
       p->BombDestory();
     }
   }
-  PayBooster(BoosterType::BombDestroy);
-  co_await Wait(0.5f);
-  HideInputMask();
-  boosterInUse_ = false;
+  co_await EndBooster(BoosterType::BombDestroy);
 }
 
 Routine Board::MagicSame(Ref<Item> item) {
-  boosterInUse_ = true;
+  Pending pending(this);
   AudioMgr::GetInstance()->PlaySoundSwitch();
-  AudioMgr::GetInstance()->PlaySound("Sound/sound_magic_same");
-  ShowInputMask();
   const Ref<Node> cell = item ? item->node : nullptr;
   // The colour is the touched piece's, read now: the piece may be gone at the blow.
   const int color = item ? item->color : 0;
-  GameObject* anim = Place(Configure::AnimMagicSame, CellPosition(cell, item));
+  GameObject* anim = BeginBooster("Sound/sound_magic_same", Configure::AnimMagicSame, CellPosition(cell, item));
   co_await Wait(0.85f);
   if (anim) engine::Destroy(anim, 1);
   // The piece now on the cell gathers the colour; on an emptied cell the touched piece, if it
@@ -145,10 +151,7 @@ Routine Board::MagicSame(Ref<Item> item) {
   Item* gatherer = cell ? ToItem(cell->item.get()) : nullptr;
   if (!gatherer) gatherer = item.get();
   if (gatherer && color >= 1 && color <= 6) gatherer->DestroyItemSameColor(color, item.get());
-  PayBooster(BoosterType::SameDestroy);
-  co_await Wait(0.5f);
-  HideInputMask();
-  boosterInUse_ = false;
+  co_await EndBooster(BoosterType::SameDestroy);
 }
 
 // ---- the magic meter
@@ -162,9 +165,10 @@ void Board::AddChargePoint(int count, Vector3 startPos) {
   fx->transform->SetPosition(from);
   Ref<Board> board(this);
   Ref<GameObject> flight(fx);
+  auto pending = std::make_shared<Pending>(this);  // held by the flight, however it ends
   engine::DOMove(fx->transform, {center.x, center.y, 80}, 1)
       .SetEase(engine::Ease::InOutSine)
-      .OnComplete([board, flight, count] {
+      .OnComplete([board, flight, count, pending] {
         if (flight) engine::Destroy(flight.get(), 0.5f);
         if (!board) return;
         board->SetChargePoint(board->ChargePoint() + count);
@@ -207,6 +211,7 @@ Item* Board::GetCanChangeTypeCookieItem() {
 // A star flies from the meter (or the gift box) on a bent path to a random plain piece, which
 // then leaves a rainbow in its cell.
 Routine Board::RewardFlight(bool fromGiftbox) {
+  Pending pending(this);
   inMagicCharging = true;
   GameObject* star = ResourceManager::CreateSprite("Prefabs/Target/target_same", nullptr, 111, "UI");
   star->layer = fromGiftbox ? "UI2" : "UI";

@@ -257,6 +257,7 @@ void Board::DestroyCake(ItemBase* cakePart) {
 }
 
 engine::Routine Board::WaitAndExplodeCake(Ref<Node> cell) {
+  Pending pending(this);
   co_await Wait(0.02f);
   while (cakeWaitForDestroyIndex != -1) co_await Wait(0.35f);
   if (!cell) co_return;
