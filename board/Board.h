@@ -333,7 +333,7 @@ class Board : public BoardBase {
   engine::Routine TwoRainbowSequence(engine::Ref<Item> item, engine::Ref<Item> item2);
   int rainbowRuns_ = 0;
   // Big sweeps.
-  engine::Routine BigCrossSequence(engine::Ref<Item> item, int row, int column);
+  engine::Routine BigCrossSequence(int row, int column);
   engine::Routine WholeBoardWave(engine::Ref<Item> item);
   engine::Routine SameColorListSequence(bool footclothSpread);
   engine::Routine ChangeItemListSequence();

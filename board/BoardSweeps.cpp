@@ -21,12 +21,12 @@ using engine::Vector3;
 void Board::BigCrossDestroy(ItemBase* item) {
   Node* cell = item ? item->node.get() : nullptr;
   if (!cell) return;
-  StartCoroutine(BigCrossSequence(ToItem(item), cell->i, cell->j));
+  StartCoroutine(BigCrossSequence(cell->i, cell->j));
 }
 
 // Three columns, then three rows, centred on the cell the piece stood on when it went off.
 // Lines beyond the grid show their effect where such a cell would lie and sweep nothing.
-Routine Board::BigCrossSequence(Ref<Item> item, int row, int column) {
+Routine Board::BigCrossSequence(int row, int column) {
   Pending pending(this);
   auto place = [this](int i, int j) {
     if (Node* n = GetNode(i, j)) return n->WorldPosition();

@@ -56,10 +56,10 @@ class Item : public ItemBase {
   void FindDestroyAfterDropdown();
   void OnCompleteDrop();
 
-  // ---- destruction: the plain paths (overlays absorbing the hit, the shrink, the successor,
-  // goal collection, jelly, layer losses, the hidden layer, firefly boxes, factory hits, the
-  // line and bomb sweeps); the board reacts for the blockers around the piece, and the
-  // board's big cross is marked NotYet.
+  // ---- destruction: overlays absorbing the hit, the shrink, what each kind leaves on its
+  // cell, goal collection, jelly, the hidden layer, firefly boxes, factory hits and the line
+  // and bomb sweeps. The board reacts for the blockers around the piece and runs the big cross
+  // and the same-colour sweep.
   void Destroy(bool forced, bool destroyNeighbour);
   void OnStartDestroy();
   void OnCompleteDestroy();
@@ -68,7 +68,7 @@ class Item : public ItemBase {
   // A lock or oil on the cell, or moving oil on the piece, takes a hit instead of the piece.
   bool OverlayTakesHit();
   void SetNextByHide();
-  // The same-colour booster's gathering; the board's sweep over the list is a stand-in.
+  // The same-colour booster's gathering; the board then sweeps the list.
   void DestroyItemSameColor(int color, Item* itemToChange);
   void TimebombBomb();
   void BigCrossDestroy();
@@ -79,9 +79,9 @@ class Item : public ItemBase {
   void BigColumDestroy();
   void BombDestory();
 
-  // ---- special-pair combinations, run on the dragged piece in this fixed order: the simple
-  // line and bomb pairs act, the rainbow pairs and the big cross are handed to the board when
-  // it offers them, else marked NotYet.
+  // ---- special-pair combinations, run on the dragged piece in this fixed order: the line and
+  // bomb pairs act here, the rainbow pairs are handed to the board's sequences, and the bomb
+  // with a line breaker leaves the big cross to the board when the piece goes.
   void RainbowDestroy(Item* thisItem, Item* otherItem);
   void ColRomBreakerDestroy(Item* item, Item* otherItem);
   void BombBreakerDestroy(Item* item, Item* swapItem);

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "core/Configure.h"
-#include "core/NotYet.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Skeleton.h"
@@ -299,7 +298,8 @@ void Item::OnStartDestroy() {
       LetGo(cell, this);
     }
   } else if (IsChocolate()) {
-    NotYet("layer loss of " + std::string(ItemTypeName(type)));
+    // The numbered chocolate kinds have nothing of their own to show: like the last layer of a
+    // chocolate, they leave the cell at once.
     LetGo(cell, this);
   }
 }

@@ -275,6 +275,41 @@ TEST_F(PlayTest, SameColourListGoesOneEveryFiveHundredthsAfterATenth) {
   EXPECT_TRUE(B().sameColorList.empty());
 }
 
+TEST_F(PlayTest, RainbowWhoseTargetsAndPartnerGoMeanwhileEndsCleanly) {
+  Start(Level().Spawners({}).Board({
+      "# 1 2 4 5 6",
+      "1 @ -3 5 2 4",
+      "5 6 4 3 1 2",
+      "3 2 5 1 6 4",
+  }));
+  h.Swap(1, 1, SwapDir::Right);
+  engine::Engine::AdvanceUntil([this] { return B().inRainbowDestroy; }, 1);
+  // The partner and a target are taken by something else while the trails fly.
+  for (At a : {At{1, 1}, At{2, 3}})
+    if (game::ItemBase* p = B().GetNode(a.row, a.col)->item.get()) game::ToItem(p)->Destroy(true, false);
+  ASSERT_TRUE(h.Settle(20));
+  EXPECT_FALSE(B().inRainbowDestroy);
+  for (game::ItemBase* p : B().GetListItem()) EXPECT_FALSE(p && p->color == 3) << Join(Rows());
+}
+
+TEST_F(PlayTest, SweepsPassOverCellsWithoutTilesAndPortalsAndStayInsideTheGrid) {
+  Start(Level().Spawners({}).Portal({0, 4}, {2, 3}).Board({
+      "# 1 2 4 5",
+      "3 -4 # 6 1",
+      "5 6 4 1 2",
+  }));
+  h.Tap(1, 1);
+  h.Tap(1, 1);
+  ASSERT_TRUE(h.Settle(10));
+  // The row goes on both sides of the hole; what stood above falls or slides in, and the 1 on
+  // the portal's entrance at the bottom comes out at its exit in the top corner.
+  ExpectRows({
+      "# . . . 1",
+      ". 1 # 2 5",
+      "5 6 4 4 2",
+  });
+}
+
 TEST_F(PlayTest, SettleWaitsForTheSecondBlastAndEverySweepsClosingPass) {
   Start(Level().Spawners({}).Board({
       "# 1 2 3 4",
