@@ -11,6 +11,7 @@
 #include "platform/AndroidSDKManager.h"
 #include "board/BoardHelpers.h"
 #include "core/GameDataManager.h"
+#include "core/SaveManager.h"
 #include "engine/Application.h"
 #include "engine/EventSystem.h"
 #include "engine/Input.h"
@@ -180,7 +181,7 @@ void Board::Update() {
   // some panel most of the time, and the key would then never open the pause panel.
   if (Input::GetKeyDown(KeyCode::Escape) && !inNewbieHelp) {
     if (state == GameState::BonusTime || state == GameState::GameFailed || state == GameState::GameWin) return;
-    if (pauseUI && !pauseUI->IsShowing()) pauseUI->Show();
+    if (pauseUI && !pauseUI->isShow) pauseUI->Show(&SaveMgr::AudioSettingData());
   }
 
   if (engine::Application::platform() == engine::RuntimePlatform::Phone) {
@@ -390,14 +391,14 @@ void Board::TimeModeTimer() {
   if (timeLeft > 0) {
     SetTimeLeft(TimeLeft() - 1);
     if (timeLeft > 0) {
-      if (topUI) topUI->UpdateTime();
+      if (topUI) topUI->UpdateTime(timeLeft);
       return;
     }
   }
   stopTimer = true;
   state = GameState::GameFailed;
   if (outofmoveUI) outofmoveUI->ShowNoMoreTime();
-  if (topUI) topUI->UpdateTime();
+  if (topUI) topUI->UpdateTime(timeLeft);
 }
 
 void Board::StartNewbieHelp() {

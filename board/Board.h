@@ -46,15 +46,15 @@ class Board : public BoardBase {
   Board();
 
   // ---- scene references (set from object paths in the scene, else found in the scene)
-  engine::Ref<UITipWord> tipWordUI;
-  engine::Ref<UITop> topUI;
-  engine::Ref<UITarget> targetUI;
-  engine::Ref<UIFailed> failedUI;
-  engine::Ref<UIWin> winUI;
-  engine::Ref<UIPause> pauseUI;
-  engine::Ref<UIBottom> bottomUI;
-  engine::Ref<UIOutOfMove> outofmoveUI;
-  engine::Ref<UIPopupTarget> popupTargetUI;
+  engine::Ref<IUITipWord> tipWordUI;
+  engine::Ref<IUITop> topUI;
+  engine::Ref<IUITarget> targetUI;
+  engine::Ref<IUIFailed> failedUI;
+  engine::Ref<IUIWin> winUI;
+  engine::Ref<IUIPause> pauseUI;
+  engine::Ref<IUIBottom> bottomUI;
+  engine::Ref<IUIOutOfMove> outofmoveUI;
+  engine::Ref<IUIPopupTarget> popupTargetUI;
   engine::Ref<UINewbieHelp> newbieHelpUI;
   engine::Ref<engine::Camera> uiCamera;
   engine::Ref<engine::GameObject> giftboxSpawnPoint;

@@ -74,7 +74,7 @@ Routine Board::BonusTime() {
       p->SetRandomCookieBreakerNextType();
       if (timeMode) {
         SetTimeLeft(TimeLeft() - 1);
-        if (topUI) topUI->UpdateTime();
+        if (topUI) topUI->UpdateTime(timeLeft);
       } else {
         SetMoveLeft(MoveLeft() - 1);
       }

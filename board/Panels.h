@@ -1,76 +1,68 @@
 #pragma once
-// Stand-ins for the in-level bars and panels as the board sees them: each records what the
-// board asked of it (and logs it as "<Panel>.<Operation>" so that a played level can be
-// followed in the log). Every operation is virtual so that the real panel can take its place.
+// The in-level bars and panels as the board sees them. The interface folder comes after the
+// board, so the board holds them through these bases and the real components (UITop, UIWin,
+// ...) derive from them; scene files name the real ones. The booster bar's buttons and buy
+// dialog have their bases beside the bar (pieces/Booster.h).
+//
+// The tutorial panel is still a stand-in: it records what the board asked of it (and logs it
+// as "UINewbieHelp.<Operation>").
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "core/BoosterType.h"
-#include "pieces/Booster.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "level/LevelTypes.h"
+#include "pieces/Booster.h"
 
 namespace game {
 
-class PanelStandIn : public engine::Component {
- public:
-  // What was asked, oldest first: "Show", "UpdateTime 12", "Show Textures/word/word_amaze 0".
-  std::vector<std::string> asked;
-  bool Asked(const std::string& call) const;
-  int CountAsked(const std::string& call) const;
+struct SaveData;
 
- protected:
-  void Record(const std::string& call);
+// A bar or panel of the play scene. Showing: what a player sees of it right now.
+class InLevelPanel : public engine::Component {
+ public:
+  virtual bool IsShowing() const { return gameObject->activeInHierarchy(); }
 };
 
-// The top bar: moves or seconds left, the coin counter of the bonus phase, the pause button.
-class UITop : public PanelStandIn {
+// The top bar: level number, moves or seconds left, the coins of the bonus phase.
+class IUITop : public InLevelPanel {
  public:
-  int cointCount = 0;
-  void Awake() override;
-  virtual void IncreaseMoves(int amount);
-  virtual void UpdateTime();
-  virtual void ShowCoin();
-  virtual void CollectCoin();
-  virtual engine::Vector3 GetCoinUIPosition();
-  // The pause button: opens the pause panel in any board state.
-  virtual void OnPause();
+  int cointCount = 20;  // coins collected in this level; the win panel pays them
+  int CoinCount() const { return cointCount; }
+  virtual void UpdateTime(int seconds) = 0;
+  virtual void DecreaseMoves() = 0;
+  virtual void IncreaseMoves(int amount) = 0;
+  virtual void ShowCoin() = 0;
+  virtual engine::Vector3 GetCoinUIPosition() = 0;
+  virtual void CollectCoin() = 0;
 };
 
-// The goal bar.
-class UITarget : public PanelStandIn {
+// The goal bar: one counter per goal, the point collected pieces fly to.
+class IUITarget : public InLevelPanel {
  public:
-  virtual void Init();
-  virtual void UpdateTargetAmount();
-  virtual void UpdateTargetAmount(const GameTarget& target);
-  virtual engine::Vector3 GetTargetItemPosition(const GameTarget& target);
-  virtual void Hide();
+  virtual void Init() = 0;
+  virtual void UpdateTargetAmount() = 0;
+  // One collected piece of that goal has landed on its counter.
+  virtual void UpdateTargetAmount(const GameTarget& target) = 0;
+  virtual engine::Vector3 GetTargetItemPosition(const GameTarget& target) = 0;
+  virtual void Hide() = 0;
 };
 
-// The score bar, the magic meter and the gift-box button.
-class UIBottom : public PanelStandIn {
+// The bottom bar: the score bar with its stars, the magic meter, the gift-box button.
+class IUIBottom : public InLevelPanel {
  public:
-  float percent = 0;
-  float magicToolProgressFillAmountAdd = 0;  // meter fill still to be drawn
-  // The meter and its glow, the charge flights' target: "Content/MagicTool" and
-  // "Content/MagicTool/EffectCenter" when the bar has them.
-  engine::Ref<engine::GameObject> imageMagicToolProgress, effectCenter;
-  engine::Ref<GiftBox> giftBox;
-
-  void Awake() override;
-  virtual void SetPercent(float value);
-  // A charge flight has landed.
-  virtual void OnHit();
-  virtual void SetGiftbox(GiftBox* box);
-  // The tip that 30 coins were given (instead of the gift box's reward).
-  virtual void ShowCoinTip();
-  // The gift-box button.
-  virtual void OnGiftBox();
-  // World positions of the meter and of its glow; the bar's own without them.
-  virtual engine::Vector3 MagicToolPosition() const;
-  virtual engine::Vector3 EffectCenterPosition() const;
+  float magicToolProgressFillAmountAdd = 0;  // meter fill still to be drawn; the board adds to it
+  virtual void SetPercent(float p) = 0;
+  // A charge flight has reached the meter.
+  virtual void OnHit() = 0;
+  // The box of the gift-box offer: the bar's button opens it.
+  virtual void SetGiftbox(GiftBox* box) = 0;
+  // The 30 coins given in place of a gift box late in the level.
+  virtual void ShowCoinTip() = 0;
+  // World positions of the meter and of its glow, the charge flights' target.
+  virtual engine::Vector3 MagicToolPosition() const = 0;
+  virtual engine::Vector3 EffectCenterPosition() const = 0;
 };
 
 // The interface's panel registry, which the board may not include, for the one panel the board
@@ -80,38 +72,52 @@ struct BoardPanelHooks {
   static inline std::function<void()> hideInputMask;
 };
 
-class UIWin : public PanelStandIn {
+class IUIWin : public InLevelPanel {
  public:
-  virtual void Show();
+  virtual void Show() = 0;
 };
 
-class UIFailed : public PanelStandIn {
+class IUIFailed : public InLevelPanel {
  public:
-  virtual void Show();
+  virtual void Show() = 0;
 };
 
-class UIPause : public PanelStandIn {
+class IUIPause : public InLevelPanel {
  public:
-  void Awake() override;
-  virtual void Show();
-  virtual void Close();
-  virtual bool IsShowing() const;
+  bool isShow = false;  // the board's back key reads it
+  bool IsShowing() const override { return isShow; }
+  // With the stored sound settings.
+  virtual void Show(SaveData* settings) = 0;
+  virtual void Hide() = 0;
 };
 
-class UIOutOfMove : public PanelStandIn {
+class IUIOutOfMove : public InLevelPanel {
  public:
-  virtual void Show();
-  virtual void ShowNoMoreTime();
+  virtual void Show() = 0;
+  virtual void ShowNoMoreTime() = 0;
 };
 
-class UIPopupTarget : public PanelStandIn {
+// The goal banner that opens a level.
+class IUIPopupTarget : public InLevelPanel {
  public:
-  virtual void Show();
+  virtual void Show() = 0;
 };
 
-class UITipWord : public PanelStandIn {
+// The word pictures: combo praise, shuffle, completion, out of moves or time.
+class IUITipWord : public InLevelPanel {
  public:
-  virtual void Show(const std::string& path, float delay);
+  virtual void Show(const std::string& wordPath, float delay) = 0;
+};
+
+class PanelStandIn : public engine::Component {
+ public:
+  // What was asked, oldest first: "Show", "Close".
+  std::vector<std::string> asked;
+  bool Asked(const std::string& call) const;
+  int CountAsked(const std::string& call) const;
+
+ protected:
+  void Record(const std::string& call);
 };
 
 class UINewbieHelp : public PanelStandIn {
@@ -121,7 +127,7 @@ class UINewbieHelp : public PanelStandIn {
   virtual void Close();
 };
 
-// Makes the stand-ins known to scene files by their class names.
+// Makes the stand-in known to scene files by its class name.
 void RegisterPanelComponents();
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "board/PlayHarness.h"
 
+#include <algorithm>
+
 #include "board/Board.h"
 #include "core/GameDataManager.h"
 #include "engine/Camera.h"
@@ -205,6 +207,20 @@ std::optional<float> PlayHarness::Settle(float maxSeconds) {
   };
   if (!Engine::AdvanceUntil(settled, maxSeconds)) return std::nullopt;
   return static_cast<float>(engine::Time::timeAsDouble - start);
+}
+
+std::vector<std::string> PlayHarness::Shown() const {
+  std::vector<std::string> out;
+  for (InLevelPanel* p : engine::GameObject::FindObjectsOfType<InLevelPanel>(true))
+    if (!p->destroyPending() && p->IsShowing()) out.push_back(p->TypeName());
+  for (BuyBoosterDialog* d : engine::GameObject::FindObjectsOfType<BuyBoosterDialog>())
+    if (!d->destroyPending()) out.push_back(d->TypeName());
+  return out;
+}
+
+bool PlayHarness::IsShown(const std::string& typeName) const {
+  const std::vector<std::string> shown = Shown();
+  return std::find(shown.begin(), shown.end(), typeName) != shown.end();
 }
 
 json PlayHarness::BoardJson() const {

@@ -58,6 +58,11 @@ class PlayHarness {
   bool Ended() const;
   std::string StateName() const;
 
+  // The play scene's in-level bars and panels that are showing, by their type names
+  // ("UITop", "UIWin", "UIOutOfMove", ...), in scene order.
+  std::vector<std::string> Shown() const;
+  bool IsShown(const std::string& typeName) const;
+
   nlohmann::ordered_json BoardJson() const;
   nlohmann::ordered_json StateJson() const;
   // The game's log lines since the last call.

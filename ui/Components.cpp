@@ -8,23 +8,55 @@
 #include "engine/Scene.h"
 #include "level/Overlays.h"
 #include "pieces/Item.h"
+#include "platform/AndroidSDKManager.h"
 #include "platform/Components.h"
 #include "ui/MenuStandIns.h"
+#include "ui/UIBoosterItem.h"
+#include "ui/UIBottom.h"
+#include "ui/UIBuyProps.h"
+#include "ui/UIFailed.h"
 #include "ui/UIManager.h"
+#include "ui/UIOutOfMove.h"
+#include "ui/UIPause.h"
+#include "ui/UIPopupTarget.h"
+#include "ui/UITarget.h"
+#include "ui/UITipWord.h"
+#include "ui/UITop.h"
+#include "ui/UIVideoReward.h"
+#include "ui/UIWin.h"
 #include "ui/Widgets.h"
 
 namespace game {
 
 void RegisterUIComponents() {
-  engine::ComponentRegistry::Register<SplashStandIn>("UISplash");
-  engine::ComponentRegistry::Register<LevelSelectStandIn>("LevelSelectSceneController");
-  engine::ComponentRegistry::Register<UIManager>("UIManager");
+  using engine::ComponentRegistry;
+  ComponentRegistry::Register<SplashStandIn>("UISplash");
+  ComponentRegistry::Register<LevelSelectStandIn>("LevelSelectSceneController");
+  ComponentRegistry::Register<UIManager>("UIManager");
   RegisterWidgetComponents();
   // The board's input mask while a booster acts is the panel registry's RaycastMask.
   BoardPanelHooks::showInputMask = [] { UIManager::Instance()->ShowPanel(UIType::RaycastMask); };
   BoardPanelHooks::hideInputMask = [] {
     if (UIManager* m = UIManager::Existing()) m->HidePanel(UIType::RaycastMask, true);
   };
+  ComponentRegistry::Register<UIVideoReward>("UIVideoReward");
+  // The in-level bars and panels.
+  ComponentRegistry::Register<UITop>("UITop");
+  ComponentRegistry::Register<UIBottom>("UIBottom");
+  ComponentRegistry::Register<UIBoosterItem>("UIBoosterItem");
+  ComponentRegistry::Register<TipText>("TipText");
+  ComponentRegistry::Register<FreeCoinItem>("FreeCoinItem");
+  ComponentRegistry::Register<UITarget>("UITarget");
+  ComponentRegistry::Register<UIPopupTarget>("UIPopupTarget");
+  ComponentRegistry::Register<UITipWord>("UITipWord");
+  ComponentRegistry::Register<UIBuyProps>("UIBuyProps");
+  ComponentRegistry::Register<UIWin>("UIWin");
+  ComponentRegistry::Register<FloatCoin>("FloatCoin");
+  ComponentRegistry::Register<UIFailed>("UIFailed");
+  ComponentRegistry::Register<UIOutOfMove>("UIOutOfMove");
+  ComponentRegistry::Register<UIPause>("UIPause");
+  // What the bridge has granted is listed for the player.
+  AndroidSDKManager::screens.ShowRewardList = [](const RewardList& rewards) { return UIVideoReward::Open(rewards); };
 }
 
 void RegisterGameComponents() {

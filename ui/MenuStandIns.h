@@ -18,6 +18,7 @@ class SplashStandIn : public engine::Component {
 
 class LevelSelectStandIn : public engine::Component {
  public:
+  bool win = false;  // the map was reached from a won level
   void Start() override;
 };
 

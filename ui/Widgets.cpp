@@ -9,7 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "level/LevelLoader.h"
-#include "core/NotYet.h"
+#include "platform/AndroidSDKManager.h"
 
 namespace game {
 
@@ -336,7 +336,9 @@ void ExScrollRect::Start() {
 
 void UICanvasLoading::Awake() {
   engine::DontDestroyOnLoad(gameObject);
-  NotYet("hiding the host's adverts under the loading canvas");
+  AndroidSDKManager* sdk = AndroidSDKManager::Instance();
+  sdk->HideNative();
+  sdk->HideBanner();
 }
 
 void UICanvasLoading::Close() { engine::DestroyImmediate(gameObject); }

@@ -3,6 +3,7 @@
 #include "core/GameDataManager.h"
 #include "pieces/Booster.h"
 #include "tests/board/PlayFixture.h"
+#include "ui/UIBottom.h"
 
 namespace playtest {
 namespace {
@@ -184,7 +185,7 @@ TEST_F(BoosterTest, ChargeFlightLandsAfterASecondAndNoneStartsOnceTheLevelIsOver
   EXPECT_EQ(B().ChargePoint(), 0);
   h.Wait(0.2f);
   EXPECT_EQ(B().ChargePoint(), 16);
-  EXPECT_TRUE(Bottom().Asked("OnHit"));
+  EXPECT_TRUE(Bottom().effectChargeHit->isPlaying()) << "the meter flashes as the charge lands";
   B().state = GameState::GameWin;
   B().AddChargePoint(16, {0, 0, 0});
   h.Wait(2);
@@ -208,12 +209,14 @@ Level TwoFours(int moves) {
 TEST_F(BoosterTest, SecondSpecialGroupBringsTheOneGiftBox) {
   Start(TwoFours(20));
   EXPECT_TRUE(B().generatedGiftbox);
-  EXPECT_EQ(Bottom().CountAsked("SetGiftbox"), 1);
   ASSERT_NE(Bottom().giftBox.get(), nullptr);
   EXPECT_TRUE(Bottom().giftBox->canClick);
+  EXPECT_TRUE(Bottom().btnGiftbox->interactable()) << "the bar's button opens it";
+  const game::GiftBox* box = Bottom().giftBox.get();
   // A third special group brings no second box.
   B().GiftboxCounterDown({0, 0, 0});
-  EXPECT_EQ(Bottom().CountAsked("SetGiftbox"), 1);
+  EXPECT_EQ(Bottom().giftBox.get(), box);
+  EXPECT_EQ(engine::GameObject::FindObjectsOfType<game::GiftBox>(true).size(), 1u);
 }
 
 TEST_F(BoosterTest, GiftBoxGivesARainbowWithMoreThanFiveMovesElseCoins) {
@@ -223,11 +226,12 @@ TEST_F(BoosterTest, GiftBoxGivesARainbowWithMoreThanFiveMovesElseCoins) {
     const int coins = Record().CoinCount();
     const int rainbows = Count(game::ItemType::CookieRainbow);
     Bottom().OnGiftBox();
+    EXPECT_FALSE(Bottom().btnGiftbox->interactable());
     Bottom().OnGiftBox();  // opened once
     ASSERT_TRUE(h.Settle(10));
     EXPECT_EQ(Count(game::ItemType::CookieRainbow), rainbows + (moves > 5 ? 1 : 0));
     EXPECT_EQ(Record().CoinCount(), coins + (moves > 5 ? 0 : 30));
-    EXPECT_EQ(Bottom().CountAsked("ShowCoinTip"), moves > 5 ? 0 : 1);
+    EXPECT_EQ(Bottom().textTipCoin->gameObject->activeSelf(), moves <= 5) << "the coin tip says so";
     Clean();
   }
 }
@@ -238,7 +242,8 @@ TEST_F(BoosterTest, NoGiftBoxOnceTheDaysVideosAreSpent) {
   quotas[game::VideoADPosition::Gift].playTimesToday = quotas[game::VideoADPosition::Gift].totalTimesOneDay;
   ASSERT_TRUE(h.Settle(10));
   EXPECT_TRUE(B().generatedGiftbox) << "the level's offer is gone";
-  EXPECT_FALSE(Bottom().Asked("SetGiftbox"));
+  EXPECT_FALSE(Bottom().giftBox);
+  EXPECT_FALSE(Bottom().btnGiftbox->interactable());
 }
 
 }  // namespace

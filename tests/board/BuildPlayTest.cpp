@@ -110,11 +110,12 @@ TEST_F(PlayTest, TimedLevelRunsOutOfTime) {
   EXPECT_EQ(B().TimeLeft(), 0);
   EXPECT_EQ(B().state, game::GameState::GameFailed);
   EXPECT_TRUE(B().stopTimer);
-  EXPECT_TRUE(engine::GameObject::FindObjectOfType<game::UIOutOfMove>(true)->Asked("ShowNoMoreTime"));
   EXPECT_EQ(refreshes, 3) << "every tick tells the panels";
   h.Wait(2);
   EXPECT_EQ(B().TimeLeft(), 0) << "the stopped clock stays at 0";
   engine::Messenger::RemoveListener("UI_Refresh", this);
+  h.Wait(1);
+  EXPECT_TRUE(h.IsShown("UIOutOfMove")) << "the out-of-time offer follows its word";
 }
 
 TEST_F(PlayTest, ChancePiecesAreRecolouredOutOfEveryLine) {

@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "level/LevelLoader.h"
 #include "tests/board/PlayFixture.h"
+#include "ui/UITarget.h"
 
 namespace playtest {
 namespace {
@@ -56,16 +57,16 @@ TEST_F(PlayTest, ClearedPiecesFlyToTheGoalBarAndCountAtLaunch) {
   }));
   h.Swap(2, 3, SwapDir::Up);
   auto* goalBar = engine::GameObject::FindObjectOfType<game::UITarget>(true);
-  const size_t asked = goalBar->asked.size();
+  ASSERT_NE(goalBar, nullptr);
+  auto shown = [goalBar] { return goalBar->dictTargetText[0]->text; };
   engine::Engine::AdvanceUntil([this] { return !B().listFlyingCollectableItem.empty(); }, 2);
   EXPECT_EQ(B().listFlyingCollectableItem.size(), 3u);
   EXPECT_EQ(Amount(B(), GameTargetType::Cookie), 2) << "counted when the sprites leave";
-  EXPECT_EQ(goalBar->CountAsked("UpdateTargetAmount 1 1"), 0) << "the counter is redrawn when they land";
+  EXPECT_EQ(shown(), "5") << "the counter is redrawn when they land";
   B().checkMissionResultTimer = 1.5f;
   engine::Engine::AdvanceUntil([this] { return B().listFlyingCollectableItem.empty(); }, 3);
-  EXPECT_EQ(goalBar->CountAsked("UpdateTargetAmount 1 1"), 3);
+  EXPECT_EQ(shown(), "2");
   EXPECT_LT(B().checkMissionResultTimer, 0.1f) << "a landing postpones the next win-or-failure check";
-  EXPECT_GT(goalBar->asked.size(), asked);
   ASSERT_TRUE(h.Settle(10));
 }
 

@@ -97,7 +97,7 @@ class ReshuffleTest : public PlayTest {
     reshuffle = true;
   }
   int Count(game::ItemType t) { return B().GetItemCountInBoard(t); }
-  game::UITipWord* Word() { return engine::GameObject::FindObjectOfType<game::UITipWord>(true); }
+  int ShuffleWords() { return LogCount("ShowWord: Textures/word/word_shuffing"); }
 };
 
 TEST_F(ReshuffleTest, BoardWithoutAMoveIsReshuffledWithItsWord) {
@@ -105,7 +105,7 @@ TEST_F(ReshuffleTest, BoardWithoutAMoveIsReshuffledWithItsWord) {
   // start's turn end finds no move and reshuffles a second later.
   Open(Level().Spawners({}).Board({"K1 1 E2 #", "2 3 4 B5"}));
   h.Wait(5.5f);
-  EXPECT_EQ(Word()->CountAsked("Show Textures/word/word_shuffing 0"), 1);
+  EXPECT_EQ(ShuffleWords(), 1);
   EXPECT_TRUE(LogHas("PlaySound: Sound/word_shuffling"));
   const Picture rows = Rows();
   EXPECT_EQ(rows[0].substr(0, 2), "K1");
@@ -119,7 +119,7 @@ TEST_F(ReshuffleTest, SecondReshuffleSoonAfterPlantsABombOnAPlainPiece) {
   // Two plain pieces can never line up: the next no-move check reshuffles again within 10 s.
   Start(Level().Spawners({}).Board({"S1 1 2 #", "S1 S1 S1 S1"}));
   ASSERT_TRUE(h.Settle(20));
-  EXPECT_EQ(Word()->CountAsked("Show Textures/word/word_shuffing 0"), 2);
+  EXPECT_EQ(ShuffleWords(), 2);
   EXPECT_EQ(Count(game::ItemType::Cookie1BombBreaker), 1);
   EXPECT_EQ(Rows()[1], "S1 S1 S1 S1") << "never on a blocker";
   EXPECT_TRUE(B().HasPossibleMove()) << "the bomb is a move";
@@ -128,7 +128,7 @@ TEST_F(ReshuffleTest, SecondReshuffleSoonAfterPlantsABombOnAPlainPiece) {
 TEST_F(ReshuffleTest, BoardWithNothingToReshuffleIsLeftAlone) {
   Start(Level().Spawners({}).Board({"S1 S2 #", "K1 S1 S1"}));
   h.Wait(8);
-  EXPECT_EQ(Word()->CountAsked("Show Textures/word/word_shuffing 0"), 0);
+  EXPECT_EQ(ShuffleWords(), 0);
   EXPECT_TRUE(LogHas("No move and nothing to reshuffle: the board stays as it is"));
   EXPECT_EQ(B().state, GameState::WaitUserSwap);
 }
@@ -137,7 +137,7 @@ TEST_F(ReshuffleTest, LevelLostDuringAReshuffleStaysLost) {
   // The clock runs out while the pieces are dealt anew.
   Open(Level().Spawners({}).Time(4).Board({"S1 1 2 #", "S1 S1 S1 S1"}));
   h.Wait(6);
-  EXPECT_EQ(Word()->CountAsked("Show Textures/word/word_shuffing 0"), 1);
+  EXPECT_EQ(ShuffleWords(), 1);
   EXPECT_EQ(B().state, GameState::GameFailed);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/Time.h"
 #include "level/LevelLoader.h"
 #include "tests/board/PlayFixture.h"
+#include "ui/UITop.h"
 
 namespace playtest {
 namespace {
@@ -11,9 +12,10 @@ namespace {
 using game::GameState;
 using game::SwapDir;
 
-template <class T>
-T* Panel() {
-  return engine::GameObject::FindObjectOfType<T>(true);
+int CompletionWords() {
+  int n = 0;
+  for (auto& l : engine::Log::Lines()) n += l.text == "ShowWord: Textures/word/word_complete";
+  return n;
 }
 
 // The 1s at (1,0), (1,1) and, after the swap, (1,2) make the level's only goal.
@@ -32,13 +34,15 @@ TEST_F(PlayTest, WonLevelTurnsTheMovesLeftIntoBreakersAndFiresEverySpecialForCoi
   ASSERT_EQ(B().state, GameState::BonusTime);
   EXPECT_TRUE(B().stopTimer);
   EXPECT_EQ(game::LevelLoader::Instance().ColorCount, 6);
-  EXPECT_TRUE(Panel<game::UITipWord>()->Asked("Show Textures/word/word_complete 0"));
+  EXPECT_EQ(CompletionWords(), 1);
   EXPECT_TRUE(LogHas("PlaySound: Sound/word_missioncompleted"));
   // 2.5 s later the goal bar hides, then the coin counter shows and the two moves left go, one
   // every 0.1 s.
   h.Wait(3.05f);
-  EXPECT_TRUE(Panel<game::UITarget>()->Asked("Hide"));
-  EXPECT_TRUE(Panel<game::UITop>()->Asked("ShowCoin"));
+  EXPECT_FALSE(h.IsShown("UITarget")) << "the goal bar has faded out";
+  auto* top = dynamic_cast<game::UITop*>(B().topUI.get());
+  ASSERT_NE(top, nullptr);
+  EXPECT_GT(top->coinCanvasGroup->alpha, 0) << "the coin counter fades in";
   EXPECT_EQ(B().MoveLeft(), 1);
   h.Wait(0.1f);
   EXPECT_EQ(B().MoveLeft(), 0);
@@ -46,10 +50,10 @@ TEST_F(PlayTest, WonLevelTurnsTheMovesLeftIntoBreakersAndFiresEverySpecialForCoi
   ASSERT_TRUE(h.Settle(30));
   EXPECT_EQ(B().state, GameState::GameWin);
   h.Wait(0.55f);
-  EXPECT_EQ(Panel<game::UIWin>()->CountAsked("Show"), 1);
-  // Two breakers from the moves left and the rainbow, one coin each; the bomb under its lock
-  // is never fired.
-  EXPECT_EQ(Panel<game::UITop>()->cointCount, 3);
+  EXPECT_TRUE(h.IsShown("UIWin"));
+  // 20 in every level, and one for each of the two breakers from the moves left and the
+  // rainbow; the bomb under its lock is never fired.
+  EXPECT_EQ(B().topUI->CoinCount(), 23);
   EXPECT_EQ(B().coinFlights, 0) << "every coin has landed before the win panel";
   EXPECT_NE(B().GetNode(3, 3)->item.get(), nullptr);
   EXPECT_TRUE(B().GetNode(3, 3)->item->IsBombBreaker());
@@ -63,7 +67,7 @@ TEST_F(PlayTest, TheWinRunsOnceEvenWhenSomethingPutsTheBoardBackToWaiting) {
   B().state = GameState::WaitUserSwap;
   B().MissionResultCheck();
   B().OnLevelComplete();
-  EXPECT_EQ(Panel<game::UITipWord>()->CountAsked("Show Textures/word/word_complete 0"), 1);
+  EXPECT_EQ(CompletionWords(), 1);
 }
 
 TEST_F(PlayTest, TimedLevelWonWithSecondsLeftSpendsTheSecondsAndStopsTheClock) {
@@ -78,7 +82,7 @@ TEST_F(PlayTest, TimedLevelWonWithSecondsLeftSpendsTheSecondsAndStopsTheClock) {
   const int left = B().TimeLeft();
   h.Wait(3);
   EXPECT_EQ(B().TimeLeft(), left);
-  EXPECT_FALSE(Panel<game::UIOutOfMove>()->Asked("ShowNoMoreTime"));
+  EXPECT_FALSE(LogHas("ShowWord: Textures/word/word_no_more_time"));
 }
 
 TEST_F(PlayTest, LevelLostAtNoMovesOpensTheOutOfMovesPanel) {
@@ -88,10 +92,10 @@ TEST_F(PlayTest, LevelLostAtNoMovesOpensTheOutOfMovesPanel) {
   EXPECT_EQ(B().state, GameState::GameFailed);
   EXPECT_EQ(B().MoveLeft(), 0);
   h.Wait(0.55f);
-  EXPECT_TRUE(Panel<game::UIOutOfMove>()->Asked("Show"));
+  EXPECT_TRUE(LogHas("ShowWord: Textures/word/word_no_more_move")) << "the out-of-moves offer opens";
   EXPECT_FALSE(B().swapLock);
-  EXPECT_FALSE(Panel<game::UIWin>()->Asked("Show"));
-  EXPECT_FALSE(Panel<game::UITipWord>()->Asked("Show Textures/word/word_complete 0"));
+  EXPECT_FALSE(h.IsShown("UIWin"));
+  EXPECT_EQ(CompletionWords(), 0);
 }
 
 struct StarCase {
@@ -142,11 +146,11 @@ TEST_F(PlayTest, DebugPassWinsAtOnceWithThreeStars) {
   EXPECT_EQ(B().state, GameState::GameWin);
   EXPECT_EQ(B().star, 3);
   EXPECT_TRUE(B().stopTimer);
-  EXPECT_TRUE(Panel<game::UIWin>()->Asked("Show"));
+  EXPECT_TRUE(h.IsShown("UIWin"));
   // Nothing starts the win sequence after it.
   B().state = GameState::WaitUserSwap;
   B().OnLevelComplete();
-  EXPECT_FALSE(Panel<game::UITipWord>()->Asked("Show Textures/word/word_complete 0"));
+  EXPECT_EQ(CompletionWords(), 0);
 }
 
 }  // namespace
@@ -180,9 +184,9 @@ TEST_F(PlayTest, LevelWithSpecialsJellyAndACatIsWonWithItsBonusPhase) {
   EXPECT_TRUE(B().IsLevelComplete());
   EXPECT_EQ(B().MoveLeft(), 0);
   h.Wait(0.55f);
-  EXPECT_TRUE(Panel<game::UIWin>()->Asked("Show"));
+  EXPECT_TRUE(h.IsShown("UIWin"));
   // The row breaker and the breakers made from the four moves left bring one coin each.
-  EXPECT_GE(Panel<game::UITop>()->cointCount, 1);
+  EXPECT_GE(B().topUI->CoinCount(), 21);
 }
 
 TEST_F(PlayTest, LevelWithSpecialsJellyAndACatIsLostWhenTheMovesRunOut) {
@@ -195,7 +199,7 @@ TEST_F(PlayTest, LevelWithSpecialsJellyAndACatIsLostWhenTheMovesRunOut) {
   EXPECT_EQ(B().MoveLeft(), 0);
   EXPECT_FALSE(B().IsLevelComplete());
   h.Wait(0.55f);
-  EXPECT_TRUE(Panel<game::UIOutOfMove>()->Asked("Show"));
+  EXPECT_TRUE(LogHas("ShowWord: Textures/word/word_no_more_move")) << "the out-of-moves offer opens";
 }
 
 }  // namespace

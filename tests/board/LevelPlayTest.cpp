@@ -26,9 +26,7 @@ TEST_F(PlayTest, LevelStartWithoutItemsRunsTheFirstCascadeAt2_2Seconds) {
   engine::Engine::AdvanceUntil([this] { return B().swapLock; }, 5);
   EXPECT_NEAR(engine::Time::time - opened, 2.2f, 1.5f / 60) << "StartGame comes 2.2 s after the first frame";
   EXPECT_FALSE(B().inLevelStart);
-  auto* popup = engine::GameObject::FindObjectOfType<game::UIPopupTarget>(true);
-  ASSERT_NE(popup, nullptr);
-  EXPECT_TRUE(popup->Asked("Show"));
+  EXPECT_TRUE(h.IsShown("UIPopupTarget")) << "the goal banner opens the level";
 }
 
 TEST_F(PlayTest, LevelStartPlacesThePreLevelItems) {
@@ -125,24 +123,27 @@ TEST_F(PlayTest, ClickOnAPieceThatCannotMoveShakesIt) {
 
 TEST_F(PlayTest, KeysAndButtons) {
   Start("three");
-  auto* pause = engine::GameObject::FindObjectOfType<game::UIPause>(true);
+  auto* pause = engine::GameObject::FindObjectOfType<game::IUIPause>(true);
   ASSERT_NE(pause, nullptr);
   EXPECT_TRUE(h.Key("escape"));
-  EXPECT_TRUE(pause->IsShowing());
+  EXPECT_TRUE(h.IsShown("UIPause"));
+  h.Wait(0.7f);  // the panel slides in
   EXPECT_TRUE(h.Key("escape"));
-  EXPECT_EQ(pause->CountAsked("Show"), 1) << "the back key does not open a showing pause panel again";
-  EXPECT_TRUE(h.Click("CanvasUI2/UIPause/Content/ButtonResume"));
-  EXPECT_FALSE(pause->IsShowing());
+  EXPECT_TRUE(h.Click("CanvasUI2/Panels/UIPause/Content/ButtonClose"));
+  EXPECT_FALSE(h.IsShown("UIPause"));
+  h.Wait(0.6f);
   EXPECT_TRUE(h.Click("CanvasUI2/UITop/ButtonPause"));
-  EXPECT_TRUE(pause->IsShowing());
+  EXPECT_TRUE(h.IsShown("UIPause"));
   // The back key works with the pointer resting on the interface (the pause button).
-  pause->Close();
+  pause->Hide();
+  h.Wait(0.6f);
   ASSERT_TRUE(engine::EventSystem::IsPointerOverGameObject());
   EXPECT_TRUE(h.Key("escape"));
-  EXPECT_TRUE(pause->IsShowing());
+  EXPECT_TRUE(h.IsShown("UIPause"));
   EXPECT_FALSE(h.Click("CanvasUI2/NoSuchButton"));
   // The debug key adds five moves (with the pointer off the interface).
-  pause->Close();
+  pause->Hide();
+  h.Wait(0.6f);
   engine::Input::InjectPointerMoveAtWorld({0, 0, 0});
   engine::Engine::Step();
   EXPECT_TRUE(h.Key("up"));
@@ -238,7 +239,8 @@ game::GameState PlayToTheEnd(game::PlayHarness& h) {
 TEST_F(PlayTest, PlainLevelIsPlayedToItsEndAndWon) {
   Open("plain_play", {}, 1);
   ASSERT_EQ(PlayToTheEnd(h), game::GameState::GameWin) << h.StateJson().dump();
-  EXPECT_TRUE(engine::GameObject::FindObjectOfType<game::UIWin>(true)->Asked("Show"));
+  h.Wait(0.1f);
+  EXPECT_TRUE(h.IsShown("UIWin"));
   EXPECT_TRUE(B().IsLevelComplete());
   EXPECT_EQ(B().MoveLeft(), 0) << "the bonus phase spends the moves left";
   EXPECT_TRUE(B().stopTimer);
@@ -259,8 +261,9 @@ TEST_F(PlayTest, PlainLevelIsPlayedToItsEndAndLost) {
   ASSERT_TRUE(h.Open(o)) << h.error();
   ASSERT_EQ(PlayToTheEnd(h), game::GameState::GameFailed) << h.StateJson().dump();
   EXPECT_EQ(B().MoveLeft(), 0);
-  EXPECT_TRUE(engine::GameObject::FindObjectOfType<game::UIOutOfMove>(true)->Asked("Show"));
-  EXPECT_FALSE(engine::GameObject::FindObjectOfType<game::UIWin>(true)->Asked("Show"));
+  h.Wait(3);  // the word, then the offer
+  EXPECT_TRUE(h.IsShown("UIOutOfMove"));
+  EXPECT_FALSE(h.IsShown("UIWin"));
   EXPECT_FALSE(B().swapLock);
 }
 

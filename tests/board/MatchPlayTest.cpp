@@ -1,6 +1,7 @@
 // A literal board in, a move, a literal board out: lines, special pieces, cascades and the
 // swaps that do not stand. The levels have no spawners, so cleared cells stay empty.
 #include "tests/board/PlayFixture.h"
+#include "ui/UITipWord.h"
 
 namespace playtest {
 namespace {
@@ -72,7 +73,7 @@ TEST_F(PlayTest, ComboOfOneShowsNoWordButStartsTheSpacing) {
   EXPECT_GT(B().timeLastShowComboWord, 6);
   auto* word = engine::GameObject::FindObjectOfType<game::UITipWord>(true);
   ASSERT_NE(word, nullptr);
-  EXPECT_TRUE(word->asked.empty());
+  EXPECT_FALSE(word->imageWord->sprite) << "no word was shown";
   EXPECT_TRUE(LogHas("PlaySound: Sound/sound_combo1")) << "the second pass plays the first combo sound";
 }
 

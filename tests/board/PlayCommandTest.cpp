@@ -69,7 +69,7 @@ TEST(PlayCommand, PrintsBoardStateAndSettle) {
   EXPECT_EQ(state["gameTargets"][0]["amount"], 2);
   // The log of the whole run so far.
   bool shown = false;
-  for (size_t i = 4; i < r.lines.size(); ++i) shown = shown || r.lines[i] == "UIPopupTarget.Show";
+  for (size_t i = 4; i < r.lines.size(); ++i) shown = shown || r.lines[i].rfind("PlaySound: ", 0) == 0;
   EXPECT_TRUE(shown);
 }
 

@@ -121,6 +121,11 @@ class PlayTest : public testing::Test {
   }
   void ExpectRows(const Picture& rows) { EXPECT_EQ(Join(Rows()), Join(NormalizedPicture(rows))); }
   void ExpectFileRows(const std::vector<std::string>& fileRows) { ExpectRows(FileRows(fileRows)); }
+  int LogCount(const std::string& text) {
+    int n = 0;
+    for (auto& l : engine::Log::Lines()) n += l.text == text;
+    return n;
+  }
   bool LogHas(const std::string& text) {
     for (auto& l : engine::Log::Lines())
       if (l.text == text) return true;

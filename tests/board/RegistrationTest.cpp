@@ -8,17 +8,17 @@ namespace {
 
 using playtest::PlayTest;
 
-class RealTop : public game::UITop {};
+class RealHelp : public game::UINewbieHelp {};
 
 TEST_F(PlayTest, ARealPanelRegisteredOnceStaysAcrossLevelOpens) {
-  engine::ComponentRegistry::Register<RealTop>("UITop");
+  engine::ComponentRegistry::Register<RealHelp>("UINewbieHelp");
   for (int open = 0; open < 2; ++open) {
     Open("four");
-    ASSERT_TRUE(h.board()->topUI) << open;
-    EXPECT_TRUE(dynamic_cast<RealTop*>(h.board()->topUI.get())) << "open " << open << " made the stand-in again";
+    ASSERT_TRUE(h.board()->newbieHelpUI) << open;
+    EXPECT_TRUE(dynamic_cast<RealHelp*>(h.board()->newbieHelpUI.get())) << "open " << open << " made the stand-in again";
     Clean();
   }
-  engine::ComponentRegistry::Register<game::UITop>("UITop");
+  engine::ComponentRegistry::Register<game::UINewbieHelp>("UINewbieHelp");
 }
 
 }  // namespace

@@ -11,10 +11,6 @@ using game::SwapDir;
 
 class TurnBlockerTest : public PlayTest {
  protected:
-  template <class Panel>
-  Panel* Find() {
-    return engine::GameObject::FindObjectOfType<Panel>(true);
-  }
   int Count(game::ItemType t) { return B().GetItemCountInBoard(t); }
 };
 
@@ -40,7 +36,7 @@ TEST_F(TurnBlockerTest, TimebombCountsCountedMovesAndEndsTheLevelAtZero) {
   EXPECT_EQ(B().state, GameState::GameFailed);
   EXPECT_TRUE(B().TimeBombTimeOver());
   EXPECT_EQ(Count(game::ItemType::Timebomb), 0) << "it went off";
-  EXPECT_TRUE(Find<game::UIOutOfMove>()->Asked("Show"));
+  EXPECT_TRUE(LogHas("ShowWord: Textures/word/word_no_more_move")) << "the out-of-moves offer opens";
 }
 
 TEST_F(TurnBlockerTest, TimebombAtZeroDoesNotFailALevelWhoseGoalsAreMet) {
@@ -154,7 +150,7 @@ TEST_F(TurnBlockerTest, MonsterReachingTheTopEndsTheLevel) {
   EXPECT_EQ(B().state, GameState::GameFailed);
   EXPECT_EQ(B().MoveLeft(), 0);
   EXPECT_EQ(Count(game::ItemType::Monster), 0) << "it grew, faded and went";
-  EXPECT_TRUE(Find<game::UIOutOfMove>()->Asked("Show"));
+  EXPECT_TRUE(LogHas("ShowWord: Textures/word/word_no_more_move")) << "the out-of-moves offer opens";
 }
 
 TEST_F(TurnBlockerTest, MonstersOfATimedLevelStayPut) {

@@ -130,7 +130,7 @@ TEST(GameOptions, TheTerminalShowsWarningsUnlessVerbose) {
   Ran verbose = Game({"--data-dir", dir.file("v"), "--level", "1", "--verbose"});
   EXPECT_EQ(verbose.status, 0) << verbose.err;
   EXPECT_NE(verbose.err.find("random seed "), std::string::npos) << verbose.err;
-  EXPECT_NE(verbose.err.find("UIPopupTarget.Show"), std::string::npos) << verbose.err;
+  EXPECT_NE(verbose.err.find("LoadScene(string name): name=Play"), std::string::npos) << verbose.err;
 }
 
 }  // namespace
