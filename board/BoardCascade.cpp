@@ -182,17 +182,14 @@ void Board::ClearNormalGroup(const std::vector<Item*>& group) {
 Routine Board::DestroyMatches() {
   Pending pending(this);
   int combo = 0;
-  float waited = 0;
-  while (inMagicCharging && StillWaiting(waited, 0.5f, "cascade: magic meter reward")) co_await Wait(0.5f);
+  for (PollLimit limit("cascade: magic meter reward"); inMagicCharging && limit.Holds();) co_await Wait(0.5f);
   for (;;) {
     co_await Wait(0.02f);
     MatchGroups g = CollectGroups(false);
     ClearGroups(g, true);
     AudioMgr::GetInstance()->PlaySoundCombo(combo);
-    waited = 0;
-    while (FlyingItem() > 0 && StillWaiting(waited, 0.02f, "cascade: pieces in flight")) co_await Wait(0.02f);
-    waited = 0;
-    while (DestroyingItem() > 0 && StillWaiting(waited, 0.02f, "cascade: pieces being destroyed")) co_await Wait(0.02f);
+    for (PollLimit limit("cascade: pieces in flight"); FlyingItem() > 0 && limit.Holds();) co_await Wait(0.02f);
+    for (PollLimit limit("cascade: pieces being destroyed"); DestroyingItem() > 0 && limit.Holds();) co_await Wait(0.02f);
     co_await Wait(0.02f);
     if (g.special) co_await Wait(waitTime04);
     if (inBigCross) {
@@ -203,8 +200,7 @@ Routine Board::DestroyMatches() {
     Fill();
     co_await Wait(0.02f);
     bool fell = false;
-    waited = 0;
-    while (DroppingItem() > 0 && StillWaiting(waited, 0.02f, "cascade: pieces falling")) {
+    for (PollLimit limit("cascade: pieces falling"); DroppingItem() > 0 && limit.Holds();) {
       fell = true;
       GenerateNewItem();
       Fill();

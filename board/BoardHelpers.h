@@ -4,6 +4,7 @@
 
 #include "core/Yielders.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "level/ItemLists.h"
 
 namespace game {
@@ -15,15 +16,22 @@ inline const engine::WaitForSeconds& Wait(float seconds) { return Yielders::GetW
 // must not hold the board for ever.
 inline constexpr float kLongestPoll = 20;
 
-// One more poll step of `step` seconds; false, with a warning naming the wait, once the
-// sequence has waited longer than kLongestPoll.
-//   float waited = 0;
-//   while (DestroyingItem() > 0 && StillWaiting(waited, 0.02f, "cascade: pieces being destroyed")) co_await Wait(0.02f);
-inline bool StillWaiting(float& waited, float step, const char* what) {
-  waited += step;
-  if (waited <= kLongestPoll) return true;
-  engine::Log::Warning(std::string(what) + ": gave up after " + std::to_string(static_cast<int>(kLongestPoll)) + " s");
-  return false;
-}
+// One poll loop's limit in game time:
+//   PollLimit limit("cascade: pieces being destroyed");
+//   while (DestroyingItem() > 0 && limit.Holds()) co_await Wait(0.02f);
+// Holds() turns false, with one warning naming the wait, once kLongestPoll seconds have passed.
+class PollLimit {
+ public:
+  explicit PollLimit(const char* what) : what_(what), start_(engine::Time::time) {}
+  bool Holds() {
+    if (engine::Time::time - start_ <= kLongestPoll) return true;
+    engine::Log::Warning(std::string(what_) + ": gave up after " + std::to_string(static_cast<int>(kLongestPoll)) + " s");
+    return false;
+  }
+
+ private:
+  const char* what_;
+  float start_;
+};
 
 }  // namespace game

@@ -107,8 +107,7 @@ Routine Board::BonusTime() {
           inRainbowDestroy = true;
           RainbowWithNothing(r);
         }
-        float waited = 0;
-        while (inRainbowDestroy && StillWaiting(waited, 0.6f, "bonus phase: rainbow")) co_await Wait(0.6f);
+        for (PollLimit limit("bonus phase: rainbow"); inRainbowDestroy && limit.Holds();) co_await Wait(0.6f);
       } else {
         p->Destroy(false, true);
         co_await Wait(0.05f);
@@ -120,8 +119,7 @@ Routine Board::BonusTime() {
     co_await Wait(0.02f);
     Fill();
     co_await Wait(0.02f);
-    float waited = 0;
-    while (DroppingItem() > 0 && StillWaiting(waited, 0.04f, "bonus phase: refill")) {
+    for (PollLimit limit("bonus phase: refill"); DroppingItem() > 0 && limit.Holds();) {
       GenerateNewItem();
       co_await Wait(0.02f);
       Fill();
@@ -133,15 +131,12 @@ Routine Board::BonusTime() {
     for (Item* p : GetAllDestroyableSpecialItems()) specials.emplace_back(p);
   }
 
-  float waited = 0;
-  while (DestroyingItem() > 0 && StillWaiting(waited, 0.1f, "bonus phase: pieces being destroyed")) co_await Wait(0.1f);
+  for (PollLimit limit("bonus phase: pieces being destroyed"); DestroyingItem() > 0 && limit.Holds();) co_await Wait(0.1f);
   co_await engine::EndOfFrame();
-  waited = 0;
-  while (DroppingItem() > 0 && StillWaiting(waited, 0.1f, "bonus phase: pieces falling")) co_await Wait(0.1f);
+  for (PollLimit limit("bonus phase: pieces falling"); DroppingItem() > 0 && limit.Holds();) co_await Wait(0.1f);
   co_await engine::EndOfFrame();
   // Every coin lands before the win panel adds them up.
-  waited = 0;
-  while (coinFlights > 0 && StillWaiting(waited, 0.1f, "bonus phase: coins in flight")) co_await Wait(0.1f);
+  for (PollLimit limit("bonus phase: coins in flight"); coinFlights > 0 && limit.Holds();) co_await Wait(0.1f);
   co_await Wait(0.5f);
   state = GameState::GameWin;
   co_await Wait(0.5f);

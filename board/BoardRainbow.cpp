@@ -232,8 +232,7 @@ Routine Board::TrailArrival(RunRef run, ItemRef target, Ref<engine::GameObject> 
 // otherwise go before its trail arrives, and in the breaker variant go off unchanged), then the
 // pause the sequence keeps after its trails.
 Routine Board::AfterTrails(RunRef run) {
-  float waited = 0;
-  while (run->trailsInFlight > 0 && StillWaiting(waited, 0.02f, "rainbow: trails in flight")) co_await Wait(0.02f);
+  for (PollLimit limit("rainbow: trails in flight"); run->trailsInFlight > 0 && limit.Holds();) co_await Wait(0.02f);
   co_await Wait(rainbowDestroyDelay);
 }
 

@@ -1,5 +1,6 @@
 // Rainbow pairs, the big cross and the staggered colour sweep, played on small literal boards.
 // Spawners({}) keeps cleared cells empty, so the board after shows exactly what went.
+#include "board/BoardHelpers.h"
 #include "engine/Time.h"
 #include "tests/board/PlayFixture.h"
 
@@ -308,6 +309,36 @@ TEST_F(PlayTest, SweepsPassOverCellsWithoutTilesAndPortalsAndStayInsideTheGrid) 
       ". 1 # 2 5",
       "5 6 4 4 2",
   });
+}
+
+TEST_F(PlayTest, WholeBoardWaveReachesEveryPieceAndHoldsOffMatchPassesMeanwhile) {
+  Start(Level().Spawners({}).Board({
+      "# 1 2 3 4",
+      "2 3 S2 5 6",
+      "3 4 5 D2 1",
+  }));
+  B().DestroyAllItems(game::ToItem(B().GetNode(1, 1)->item.get()));
+  engine::Engine::AdvanceUntil([this] { return B().inBreakerEffect; }, 1);
+  const int pending = B().pendingSequences;
+  B().FindMatches();
+  EXPECT_EQ(B().pendingSequences, pending) << "no match pass starts while the wave runs";
+  ASSERT_TRUE(h.Settle(10));
+  // Blockers lose a layer (the stone once more from a neighbour going beside it).
+  ExpectRows({
+      "# . . . .",
+      ". . . . .",
+      ". . . D1 .",
+  });
+}
+
+TEST_F(PlayTest, AMatchPassWaitingOnACountThatCannotComeDownGivesUpAndSaysSo) {
+  Start(Level().Board({"1 1 2", "2 3 1"}));
+  B().flyingItem = 1;  // nothing in the air will ever bring it down
+  B().FindMatches();
+  ASSERT_TRUE(B().swapLock);
+  h.Wait(game::kLongestPoll + 0.5f);
+  EXPECT_FALSE(B().swapLock) << "the pass went on to its end";
+  EXPECT_TRUE(LogHas("cascade: pieces in flight: gave up after 20 s"));
 }
 
 TEST_F(PlayTest, SettleWaitsForTheSecondBlastAndEverySweepsClosingPass) {
