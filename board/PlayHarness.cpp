@@ -209,7 +209,7 @@ std::optional<float> PlayHarness::Settle(float maxSeconds) {
   return static_cast<float>(engine::Time::timeAsDouble - start);
 }
 
-std::vector<std::string> PlayHarness::Shown() const {
+std::vector<std::string> ShownInLevelPanels() {
   std::vector<std::string> out;
   for (InLevelPanel* p : engine::GameObject::FindObjectsOfType<InLevelPanel>(true))
     if (!p->destroyPending() && p->IsShowing()) out.push_back(p->TypeName());

@@ -17,6 +17,10 @@ class Board;
 enum class SwapDir { Up, Down, Left, Right };
 bool ParseSwapDir(const std::string& text, SwapDir& out);
 
+// The play scene's in-level bars and panels that are showing, by their type names ("UITop",
+// "UIWin", "UIOutOfMove", ...), in scene order.
+std::vector<std::string> ShownInLevelPanels();
+
 struct PlayOptions {
   int level = 1;
   std::optional<std::string> levelText;  // the level file's text, in place of the shipped one
@@ -58,9 +62,7 @@ class PlayHarness {
   bool Ended() const;
   std::string StateName() const;
 
-  // The play scene's in-level bars and panels that are showing, by their type names
-  // ("UITop", "UIWin", "UIOutOfMove", ...), in scene order.
-  std::vector<std::string> Shown() const;
+  std::vector<std::string> Shown() const { return ShownInLevelPanels(); }
   bool IsShown(const std::string& typeName) const;
 
   nlohmann::ordered_json BoardJson() const;

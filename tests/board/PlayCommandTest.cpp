@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -179,6 +180,38 @@ TEST(PlayCommand, ShippedLevelByNumber) {
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.lines.size(), 2u);
   EXPECT_EQ(nlohmann::json::parse(r.lines[1])["moveLeft"], 30);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> Shown(const std::string& line) {
+  auto o = nlohmann::json::parse(line);
+  EXPECT_TRUE(o["panels"].is_array()) << line;
+  return o["shown"].get<std::vector<std::string>>();
+}
+
+bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+
+TEST(PlayCommand, SceneListsWhatShowsAndClickReachesThePanelsButtons) {
+  SimRun r = Play("901 --file " + Level("three"),
+                  "scene\n"
+                  "settle\n"
+                  "key escape\n"
+                  "wait 0.7\n"
+                  "scene\n"
+                  "click CanvasUI2/Panels/UIPause/Content/ButtonClose\n"
+                  "scene\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.lines.size(), 4u) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.lines[0])["scene"], "Play");
+  const auto opened = Shown(r.lines[0]);
+  for (const char* bar : {"UITop", "UITarget", "UIBottom", "UIPopupTarget"}) EXPECT_TRUE(Has(opened, bar)) << bar;
+  EXPECT_FALSE(Has(opened, "UIPause"));
+  EXPECT_TRUE(Has(Shown(r.lines[2]), "UIPause"));
+  EXPECT_FALSE(Has(Shown(r.lines[3]), "UIPause")) << "the resume button closed it";
+  EXPECT_FALSE(Has(Shown(r.lines[3]), "UIPopupTarget")) << "the goal banner has gone";
 }
 
 }  // namespace

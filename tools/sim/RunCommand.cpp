@@ -1,7 +1,6 @@
 // match3-sim run [--data-dir DIR] [--seed N] [--script FILE]: starts the whole game from its
 // blank first scene, headless, and reads commands, one a line, from the script or standard
-// input: wait, key, click and log as in play, and
-//   scene              {"scene": NAME, "panels": [type names of the open panels, oldest first]}
+// input: wait, key, click, log and scene as in play, and
 //   tap-screen <x> <y> a press and release at a point of the 720 x 1280 screen (pixels, from
 //                      the bottom left, as the engine's screen points)
 #include <cstdio>
@@ -22,14 +21,6 @@ namespace {
 constexpr const char* kUsage = "run [--data-dir DIR] [--seed N] [--script FILE]";
 
 int RunLine(const sim::Words& w, const std::string&, size_t lineNo) {
-  if (w[0] == "scene") {
-    if (w.size() != 1) return sim::BadLine(lineNo, "usage: scene");
-    nlohmann::ordered_json o;
-    o["scene"] = engine::SceneManager::activeSceneName();
-    o["panels"] = game::OpenPanelTypeNames();
-    std::printf("%s\n", o.dump().c_str());
-    return -1;
-  }
   if (w[0] == "tap-screen") {
     int x = 0, y = 0;
     if (w.size() != 3 || !sim::ParseIndex(w[1], x) || !sim::ParseIndex(w[2], y) || x < 0 || y < 0 ||

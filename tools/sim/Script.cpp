@@ -6,11 +6,15 @@
 #include <iostream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "board/PlayHarness.h"
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "tools/sim/SimCommand.h"
+#include "ui/Components.h"
 
 namespace sim {
 
@@ -48,6 +52,13 @@ int SharedLine(const Words& w, size_t lineNo) {
     if (w.size() != 2) return BadLine(lineNo, "usage: click <object path>");
     if (!engine::EventSystem::ClickButton(w[1]))
       std::fprintf(stderr, "match3-sim: line %zu: nothing to click at %s\n", lineNo, w[1].c_str());
+  } else if (cmd == "scene") {
+    if (w.size() != 1) return BadLine(lineNo, "usage: scene");
+    nlohmann::ordered_json o;
+    o["scene"] = engine::SceneManager::activeSceneName();
+    o["panels"] = game::OpenPanelTypeNames();
+    o["shown"] = game::ShownInLevelPanels();
+    std::printf("%s\n", o.dump().c_str());
   } else if (cmd == "log") {
     if (w.size() != 1) return BadLine(lineNo, "usage: log");
     for (auto& line : engine::Log::Take()) std::printf("%s\n", line.text.c_str());
