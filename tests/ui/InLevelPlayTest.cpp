@@ -1,0 +1,291 @@
+// The in-level interface in a played level: the win panel's stars and coins, the out-of-moves
+// offer taken and declined, the pause panel's ways out and its switches, boosters bought.
+#include "board/PlayFixture.h"
+#include "core/GameDataManager.h"
+#include "core/SaveManager.h"
+#include "core/AudioManager.h"
+#include "engine/Scene.h"
+#include "level/LevelLoader.h"
+#include "ui/UIBottom.h"
+#include "ui/UIManager.h"
+#include "ui/UIOutOfMove.h"
+#include "ui/UIWin.h"
+
+namespace playtest {
+namespace {
+
+using game::GameState;
+using game::SwapDir;
+
+// The swap at (2,2) up lines up the three 1s of the level's goal; nothing else ever matches and
+// nothing refills, so the score is that group's 9.
+const Picture kOneSwapWins{
+    "# 2 3 4",
+    "1 1 5 6",
+    "2 3 1 4",
+};
+
+const char* kPause = "CanvasUI2/Panels/UIPause/Content/";
+const char* kOffer = "CanvasUI2/Panels/UIOutOfMove/Content/";
+
+class InLevelTest : public PlayTest {
+ protected:
+  game::GameDataManager& Record() { return *game::GameDataManager::Instance(); }
+  engine::Text* TextAt(const std::string& path) {
+    engine::GameObject* go = engine::EventSystem::FindByPath(path);
+    return go ? go->GetComponent<engine::Text>() : nullptr;
+  }
+  std::string Shows(const std::string& path) {
+    engine::Text* t = TextAt(path);
+    return t ? t->text : "(no text at " + path + ")";
+  }
+  // Clicks, then lets the panel's own animation run.
+  void Press(const std::string& path, float settle = 0.7f) {
+    EXPECT_TRUE(h.Click(path)) << path;
+    h.Wait(settle);
+  }
+  // The level lost at no moves, and its offer on screen.
+  void LoseTheOnlyMove() {
+    Start(Level().Spawners({}).Moves(1).ColourGoal(1, 30).Board(kOneSwapWins));
+    h.Swap(2, 2, SwapDir::Up);
+    engine::Engine::AdvanceUntil([this] { return h.IsShown("UIOutOfMove"); }, 10);
+    ASSERT_TRUE(h.IsShown("UIOutOfMove"));
+    h.Wait(0.7f);
+  }
+};
+
+// ---- the win panel
+
+struct StarCase {
+  int targetScore;
+  int stars;
+};
+class WinStars : public InLevelTest, public testing::WithParamInterface<StarCase> {};
+
+TEST_P(WinStars, TheScoreBarsMarksDecideTheStarsTheWinPanelRevealsAndStores) {
+  const StarCase c = GetParam();
+  Start(Level().Spawners({}).Moves(1).ColourGoal(1, 3).Board(kOneSwapWins));
+  B().targetScore = c.targetScore;
+  const int coins = Record().CoinCount();
+  h.Swap(2, 2, SwapDir::Up);
+  engine::Engine::AdvanceUntil([this] { return h.IsShown("UIWin"); }, 15);
+  ASSERT_TRUE(h.IsShown("UIWin"));
+  EXPECT_EQ(B().score, 9);
+  EXPECT_EQ(Record().CoinCount(), coins + 20) << "a won level pays its 20 coins";
+  h.Wait(3);  // the show animation, then the stars 0.3 s apart, the gift box and the coins
+  int revealed = 0;
+  for (int k = 1; k <= 3; ++k) {
+    engine::GameObject* star = engine::EventSystem::FindByPath("CanvasUI2/Panels/UIWin/Content/Stars/Star" + std::to_string(k));
+    ASSERT_NE(star, nullptr);
+    revealed += star->activeSelf();
+  }
+  EXPECT_EQ(revealed, c.stars);
+  EXPECT_EQ(B().star, c.stars);
+  const auto& stars = Record().LevelStarList();
+  ASSERT_TRUE(stars);
+  EXPECT_EQ((*stars)[static_cast<size_t>(game::LevelLoader::Instance().level - 1)], c.stars);
+  EXPECT_EQ(Shows("CanvasUI2/Panels/UIWin/Content/FloatCoin/TextNumber"), "20");
+  EXPECT_TRUE(engine::EventSystem::FindByPath("CanvasUI2/Panels/UIWin/Content/ButtonQuit")->activeSelf());
+}
+
+// Star marks at fills 0.276, 0.502 and 0.728 of a bar that starts at 0.05 and reaches 0.728 at
+// the target score: a third, two thirds and all of it.
+INSTANTIATE_TEST_SUITE_P(Thresholds, WinStars, testing::Values(StarCase{18, 1}, StarCase{12, 2}, StarCase{9, 3}),
+                         [](const testing::TestParamInfo<StarCase>& i) { return std::to_string(i.param.stars) + "Stars"; });
+
+TEST_F(InLevelTest, TheVideoDoublesTheCoinsOnceAndTheQuitGoesToTheMap) {
+  Start(Level().Spawners({}).Moves(1).ColourGoal(1, 3).Board(kOneSwapWins));
+  h.Swap(2, 2, SwapDir::Up);
+  engine::Engine::AdvanceUntil([this] { return h.IsShown("UIWin"); }, 15);
+  h.Wait(3);
+  const int coins = Record().CoinCount();
+  Press("CanvasUI2/Panels/UIWin/Content/ButtonWatchVideo", 3);
+  EXPECT_EQ(Record().CoinCount(), coins + 20);
+  EXPECT_EQ(Shows("CanvasUI2/Panels/UIWin/Content/FloatCoin/TextNumber"), "40") << "counted up to twice the coins";
+  EXPECT_EQ(Shows("CanvasUI2/UITop/Coin/Text"), "40");
+  h.Click("CanvasUI2/Panels/UIWin/Content/ButtonWatchVideo");
+  h.Wait(2);
+  EXPECT_EQ(Record().CoinCount(), coins + 20) << "once only";
+  h.Key("escape");  // the back key quits like the quit button
+  h.Wait(1);
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), "LevelSelect");
+}
+
+// ---- the out-of-moves offer
+
+TEST_F(InLevelTest, TheOfferTakenBuysFiveMovesAndPlayGoesOn) {
+  LoseTheOnlyMove();
+  Record().SetCoinCount(1000);
+  EXPECT_EQ(Shows(std::string(kOffer) + "ButtonBuy/Price/Text"), "900");
+  EXPECT_EQ(Shows(std::string(kOffer) + "ButtonCoin/Text"), "1000");
+  Press(std::string(kOffer) + "ButtonBuy");
+  EXPECT_EQ(Record().CoinCount(), 100);
+  EXPECT_EQ(B().MoveLeft(), 5);
+  EXPECT_EQ(B().state, GameState::WaitUserSwap);
+  EXPECT_FALSE(h.IsShown("UIOutOfMove"));
+  EXPECT_FALSE(h.IsShown("UIFailed"));
+  EXPECT_EQ(Shows("CanvasUI2/UITop/Moves/Text"), "5");
+  // The next loss of the level asks more.
+  B().SetMoveLeft(0);
+  B().OnLevelFailed();
+  engine::Engine::AdvanceUntil([this] { return h.IsShown("UIOutOfMove"); }, 5);
+  EXPECT_EQ(Shows(std::string(kOffer) + "ButtonBuy/Price/Text"), "1200");
+}
+
+TEST_F(InLevelTest, AnOfferThePlayerCannotPayChangesNothing) {
+  LoseTheOnlyMove();
+  Record().SetCoinCount(899);
+  Press(std::string(kOffer) + "ButtonBuy");
+  EXPECT_EQ(Record().CoinCount(), 899);
+  EXPECT_EQ(B().MoveLeft(), 0);
+  EXPECT_TRUE(h.IsShown("UIOutOfMove")) << "the offer stays";
+}
+
+TEST_F(InLevelTest, TheOfferDeclinedOpensTheFailurePanelWhichSpendsALife) {
+  LoseTheOnlyMove();
+  const int lives = Record().LifeAmount();
+  Press(std::string(kOffer) + "ButtonClose");
+  EXPECT_FALSE(h.IsShown("UIOutOfMove"));
+  EXPECT_TRUE(h.IsShown("UIFailed"));
+  EXPECT_EQ(Record().LifeAmount(), lives - 1);
+  // Asked again, the failure panel spends no second life.
+  B().failedUI->Show();
+  EXPECT_EQ(Record().LifeAmount(), lives - 1);
+  Press("CanvasUI2/Panels/UIFailed/Content/ButtonQuit", 1);
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), "LevelSelect");
+}
+
+// ---- the pause panel
+
+TEST_F(InLevelTest, PauseResumesAndATimedLevelKeepsCountingBehindIt) {
+  Start(Level().Spawners({}).Time(30).ColourGoal(1, 30).Board(kOneSwapWins));
+  const int seconds = B().TimeLeft();
+  Press("CanvasUI2/UIBottom/Content/ButtonPause");
+  EXPECT_TRUE(h.IsShown("UIPause"));
+  h.Wait(2);
+  EXPECT_LT(B().TimeLeft(), seconds);
+  Press(std::string(kPause) + "ButtonClose");
+  EXPECT_FALSE(h.IsShown("UIPause"));
+  EXPECT_EQ(B().state, GameState::WaitUserSwap);
+}
+
+TEST_F(InLevelTest, PauseRetryAndHomeSpendALifeAndLeaveTheLevel) {
+  for (const char* way : {"ButtonRetry", "ButtonHome"}) {
+    Start(Level().Spawners({}).Moves(5).ColourGoal(1, 30).Board(kOneSwapWins));
+    const int lives = Record().LifeAmount();
+    h.Swap(2, 2, SwapDir::Up);
+    ASSERT_TRUE(h.Settle(10));
+    ASSERT_EQ(B().MoveLeft(), 4);
+    Press("CanvasUI2/UITop/ButtonPause");
+    Press(std::string(kPause) + way, 1.5f);
+    EXPECT_EQ(Record().LifeAmount(), lives - 1) << way;
+    if (std::string(way) == "ButtonHome") {
+      EXPECT_EQ(engine::SceneManager::activeSceneName(), "LevelSelect");
+    } else {
+      // Without the level start popup the level starts again at once.
+      ASSERT_EQ(engine::SceneManager::activeSceneName(), "Play");
+      EXPECT_EQ(B().MoveLeft(), 5) << "a new play of the level";
+    }
+    Clean();
+  }
+}
+
+TEST_F(InLevelTest, HomeAndRetryDoNothingOnceEveryGoalIsMet) {
+  Start(Level().Spawners({}).Moves(5).ColourGoal(1, 3).Board(kOneSwapWins));
+  const int lives = Record().LifeAmount();
+  h.Swap(2, 2, SwapDir::Up);
+  engine::Engine::AdvanceUntil([this] { return B().IsAllTargetComplete(); }, 5);
+  B().pauseUI->Show(&game::SaveMgr::AudioSettingData());
+  h.Wait(0.7f);
+  EXPECT_TRUE(h.Click(std::string(kPause) + "ButtonHome"));
+  EXPECT_TRUE(h.Click(std::string(kPause) + "ButtonRetry"));
+  h.Wait(1);
+  EXPECT_EQ(Record().LifeAmount(), lives);
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), "Play");
+}
+
+TEST_F(InLevelTest, TheMusicAndSoundSwitchesAreStoredAndReadBack) {
+  Start(Level().Spawners({}).Moves(5).ColourGoal(1, 30).Board(kOneSwapWins));
+  Press("CanvasUI2/UITop/ButtonPause");
+  Press(std::string(kPause) + "ButtonMusicOn", 0.2f);
+  Press(std::string(kPause) + "ButtonSoundOn", 0.2f);
+  EXPECT_TRUE(game::AudioMgr::GetInstance()->BgmOff());
+  EXPECT_TRUE(game::AudioMgr::GetInstance()->SoundOff());
+  game::SaveMgr::SaveAll();
+  game::SaveManager::Reset();
+  EXPECT_FALSE(game::SaveMgr::AudioSettingData().isBGMOn);
+  EXPECT_FALSE(game::SaveMgr::AudioSettingData().isSoundOn);
+  // A new play shows both switches off from the first opening.
+  Clean();
+  game::SaveManager::Reset();
+  Start(Level().Spawners({}).Moves(5).ColourGoal(1, 30).Board(kOneSwapWins));
+  Press("CanvasUI2/UITop/ButtonPause");
+  auto sprite = [](const char* path) {
+    auto* img = engine::EventSystem::FindByPath(path)->GetComponent<engine::Image>();
+    return img && img->sprite ? img->sprite->path : std::string();
+  };
+  EXPECT_EQ(sprite("CanvasUI2/Panels/UIPause/Content/ButtonMusicOn"), "Textures/ui/switch_music_off_pressed");
+  EXPECT_EQ(sprite("CanvasUI2/Panels/UIPause/Content/ButtonSoundOn"), "Textures/ui/switch_sound_off_pressed");
+  // Switched on again, it stays on for the next run.
+  Press(std::string(kPause) + "ButtonMusicOn", 0.2f);
+  EXPECT_TRUE(game::SaveMgr::AudioSettingData().isBGMOn);
+  EXPECT_EQ(sprite("CanvasUI2/Panels/UIPause/Content/ButtonMusicOn"), "Textures/ui/switch_music_on");
+  game::SaveMgr::SaveAll();
+}
+
+// ---- boosters bought
+
+struct BuyCase {
+  const char* button;
+  game::BoosterType type;
+  int price;
+};
+class BuyBooster : public InLevelTest, public testing::WithParamInterface<BuyCase> {};
+
+TEST_P(BuyBooster, TheEmptyBoostersBuyButtonSellsThreeAndTheDialogStaysOpen) {
+  const BuyCase c = GetParam();
+  Start(Level().Spawners({}).Moves(5).ColourGoal(1, 30).Board(kOneSwapWins));
+  Record().SetSingleBoosterCount(0);
+  Record().SetBombBoosterCount(0);
+  Record().SetSameBoosterCount(0);
+  Record().SetCoinCount(c.price * 2);
+  const std::string item = std::string("CanvasUI2/Booster/") + c.button + "/Content/";
+  EXPECT_EQ(Shows(item + "Button/Text"), "0");
+  Press(item + "ButtonBuy");
+  ASSERT_TRUE(h.IsShown("UIBuyProps"));
+  EXPECT_EQ(Shows("CanvasUI2/Panels/PanelBuyProps/Content/ButtonBuy/TextPrice"), std::to_string(c.price));
+  Press("CanvasUI2/Panels/PanelBuyProps/Content/ButtonBuy");
+  EXPECT_EQ(Record().CoinCount(), c.price);
+  EXPECT_EQ(Record().GetBoosterItemAmount(c.type), 3);
+  EXPECT_EQ(Shows(item + "Button/Text"), "3");
+  EXPECT_FALSE(engine::EventSystem::FindByPath(item + "ButtonBuy")->activeSelf()) << "in stock: no buy button";
+  ASSERT_TRUE(game::UIManager::Instance()->GetPanel(game::UIType::VideoReward)) << "the reward list says what came";
+  Press("CanvasUI2/PanelVideoReward/Content/ButtonClose");
+  EXPECT_FALSE(game::UIManager::Instance()->GetPanel(game::UIType::VideoReward));
+  EXPECT_TRUE(h.IsShown("UIBuyProps"));
+  Press("CanvasUI2/Panels/PanelBuyProps/Content/ButtonBuy");
+  EXPECT_EQ(Record().GetBoosterItemAmount(c.type), 6) << "buying again adds three more";
+  EXPECT_EQ(Record().CoinCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boosters, BuyBooster,
+                         testing::Values(BuyCase{"BoosterSingle", game::BoosterType::SingleDestroy, 400},
+                                         BuyCase{"BoosterBomb", game::BoosterType::BombDestroy, 500},
+                                         BuyCase{"BoosterSame", game::BoosterType::SameDestroy, 500}),
+                         [](const testing::TestParamInfo<BuyCase>& i) { return std::string(i.param.button); });
+
+TEST_F(InLevelTest, TouchingAnEmptyBoosterOpensTheDialogToo) {
+  Start(Level().Spawners({}).Moves(5).ColourGoal(1, 30).Board(kOneSwapWins));
+  Record().SetBombBoosterCount(0);
+  Record().SetCoinCount(100);
+  Press("CanvasUI2/Booster/BoosterBomb/Content/ButtonBooster");
+  EXPECT_TRUE(h.IsShown("UIBuyProps"));
+  Press("CanvasUI2/Panels/PanelBuyProps/Content/ButtonBuy");
+  EXPECT_EQ(Record().BombBoosterCount(), 0) << "100 coins buy nothing";
+  EXPECT_EQ(Record().CoinCount(), 100);
+  Press("CanvasUI2/Panels/PanelBuyProps/Content/ButtonClose");
+  EXPECT_FALSE(h.IsShown("UIBuyProps"));
+}
+
+}  // namespace
+}  // namespace playtest
