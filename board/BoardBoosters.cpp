@@ -13,7 +13,6 @@
 #include "core/Configure.h"
 #include "core/GameDataManager.h"
 #include "core/ResMgr.h"
-#include "core/ResourceManager.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
@@ -213,7 +212,12 @@ Item* Board::GetCanChangeTypeCookieItem() {
 Routine Board::RewardFlight(bool fromGiftbox) {
   Pending pending(this);
   inMagicCharging = true;
-  GameObject* star = ResourceManager::CreateSprite("Prefabs/Target/target_same", nullptr, 111, "UI");
+  GameObject* star = Place("Prefabs/Target/target_same", {});
+  if (!star) star = GameObject::Create("target_same");
+  if (auto* r = star->GetComponentInChildren<engine::SpriteRenderer>(true)) {
+    r->sortingLayerName = "UI";
+    r->sortingOrder = 111;
+  }
   star->layer = fromGiftbox ? "UI2" : "UI";
   Ref<GameObject> sprite(star);
   Vector3 s = fromGiftbox ? (giftboxSpawnPoint ? giftboxSpawnPoint->transform->position() : GiftboxRestPosition())

@@ -5,6 +5,7 @@
 #include "engine/Time.h"
 #include "level/LevelLoader.h"
 #include "tests/board/PlayFixture.h"
+#include "tests/board/PlayerMoves.h"
 
 namespace playtest {
 namespace {
@@ -180,54 +181,15 @@ TEST_F(PlayTest, SpawnersRefillFromTheLevelsWeights) {
   }
 }
 
-// Any swap that lines up three, found on the colours alone.
-bool FindSwap(game::Board& b, int& row, int& col, SwapDir& dir) {
-  const int rows = b.Row(), cols = b.Column();
-  auto colour = [&](int r, int c) -> int {
-    game::Node* n = b.GetNode(r, c);
-    game::ItemBase* p = n ? n->item.get() : nullptr;
-    return p && p->IsCookie() ? p->color : -1;
-  };
-  auto lineAt = [&](std::vector<int>& g, int r, int c) {
-    auto at = [&](int rr, int cc) { return rr < 0 || rr >= rows || cc < 0 || cc >= cols ? -2 : g[rr * cols + cc]; };
-    const int k = at(r, c);
-    if (k < 0) return false;
-    int h = 1, v = 1;
-    for (int d = 1; at(r, c - d) == k; ++d) ++h;
-    for (int d = 1; at(r, c + d) == k; ++d) ++h;
-    for (int d = 1; at(r - d, c) == k; ++d) ++v;
-    for (int d = 1; at(r + d, c) == k; ++d) ++v;
-    return h >= 3 || v >= 3;
-  };
-  std::vector<int> g(static_cast<size_t>(rows * cols));
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c) g[r * cols + c] = colour(r, c);
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c)
-      for (SwapDir d : {SwapDir::Right, SwapDir::Down}) {
-        const int r2 = d == SwapDir::Down ? r + 1 : r, c2 = d == SwapDir::Right ? c + 1 : c;
-        if (r2 >= rows || c2 >= cols || g[r * cols + c] < 0 || g[r2 * cols + c2] < 0) continue;
-        std::swap(g[r * cols + c], g[r2 * cols + c2]);
-        const bool ok = lineAt(g, r, c) || lineAt(g, r2, c2);
-        std::swap(g[r * cols + c], g[r2 * cols + c2]);
-        if (ok) {
-          row = r, col = c, dir = d;
-          return true;
-        }
-      }
-  return false;
-}
-
 // Swaps until the level ends; the state it ends in.
 game::GameState PlayToTheEnd(game::PlayHarness& h) {
   game::Board& b = *h.board();
   EXPECT_TRUE(h.Settle(10));
   for (int turn = 0; turn < 40 && b.state == game::GameState::WaitUserSwap && !b.IsLevelComplete() && b.MoveLeft() > 0;
        ++turn) {
-    int r, c;
-    SwapDir d;
-    if (!FindSwap(b, r, c, d)) break;
-    h.Swap(r, c, d);
+    const auto m = FindSwap(b);
+    if (!m) break;
+    h.Swap(m->row, m->col, m->dir);
     engine::Engine::AdvanceUntil([&] { return h.Idle() || b.state != game::GameState::WaitUserSwap; }, 10);
   }
   // The win-or-failure check runs every 2 s; a won level then plays its bonus phase.

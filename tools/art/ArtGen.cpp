@@ -269,6 +269,8 @@ int DrawHelpPictures(const std::string& root, const std::string& fontFile);
 int DrawWordsAndNumbers(const std::string& root, const std::string& fontFile);
 // The in-level interface's pictures (UIArt.cpp).
 int DrawInterfacePictures(const std::string& root);
+// The blockers' and the boosters' pictures over the board (BlockerArt.cpp).
+int DrawBlockerArt(const std::string& root);
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -348,5 +350,6 @@ int main(int argc, char** argv) {
   failed += DrawHelpPictures(root, MATCH3_ART_FONT);
   failed += DrawWordsAndNumbers(root, MATCH3_ART_FONT);
   failed += DrawInterfacePictures(root);
+  failed += DrawBlockerArt(root);
   return failed ? 1 : 0;
 }

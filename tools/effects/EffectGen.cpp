@@ -223,7 +223,7 @@ struct Skel {
 std::vector<Skel> Skeletons() {
   std::vector<Skel> s;
   s.push_back({"Lihe",
-               {{"default", {{"sprite", "Textures/symbol/firefly_box"}, {"scale", 1.2}}}},
+               {{"default", {{"sprite", "Textures/ui/giftbox"}, {"scale", 1.2}}}},
                {{"animation3_1", {{"duration", 1.0}, {"curves", {{"scale", Curve({{0, 1}, {0.5f, 1.06f}, {1, 1}})}}}}},
                 {"animation3_3",
                  {{"duration", 0.8},
