@@ -69,6 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
         UseCase{"HammerOnAFactory", BoosterType::SingleDestroy, {"# F1 2", "3 4 5"}, {0, 1}, {"# F1 2", "3 4 5"}},
         // Alone, the rainbow takes the colour of the one plain colour on the board.
         UseCase{"HammerOnARainbow", BoosterType::SingleDestroy, {"# @ 2", "2 2 #"}, {0, 1}, {"# . .", ". . #"}},
+        // Nothing under the touch: nothing happens and nothing is paid.
+        UseCase{"HammerOnAnEmptyCell", BoosterType::SingleDestroy, {"# . 2", "3 4 5"}, {0, 1}, {"# . 2", "3 4 5"}, false},
+        UseCase{"BombOnAHole", BoosterType::BombDestroy, {"# 1 2", "3 4 5"}, {0, 0}, {"# 1 2", "3 4 5"}, false},
         UseCase{"HammerRefusesACat", BoosterType::SingleDestroy, {"# X1 2", "3 4 5"}, {0, 1}, {"# X1 2", "3 4 5"}, false},
         UseCase{"HammerRefusesAMonster", BoosterType::SingleDestroy, {"# N 2", "3 4 5"}, {0, 1}, {"# N 2", "3 4 5"}, false},
         // Everything within two steps of the touched piece.
