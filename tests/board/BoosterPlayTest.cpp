@@ -214,6 +214,12 @@ TEST_F(BoosterTest, SecondSpecialGroupBringsTheOneGiftBox) {
   EXPECT_TRUE(B().generatedGiftbox);
   ASSERT_NE(Bottom().giftBox.get(), nullptr);
   EXPECT_TRUE(Bottom().giftBox->canClick);
+  // It comes to rest on the bottom bar's gift button.
+  ASSERT_TRUE(B().giftboxSpawnPoint);
+  h.Wait(2);
+  const engine::Vector3 rest = B().giftboxSpawnPoint->transform->position(), at = Bottom().giftBox->transform->position();
+  EXPECT_NEAR(at.x, rest.x, 0.01f);
+  EXPECT_NEAR(at.y, rest.y, 0.01f);
   EXPECT_TRUE(Bottom().btnGiftbox->interactable()) << "the bar's button opens it";
   const game::GiftBox* box = Bottom().giftBox.get();
   // A third special group brings no second box.
