@@ -284,6 +284,8 @@ Routine Board::TurnEnd(int combo) {
         SetMoveLeft(0);
         matchCount -= 1;
         swapLock = false;
+        // The road's pieces are free again for the moves a continue buys.
+        roadMoveItemList.clear();
         co_await Wait(0.5f);
         if (outofmoveUI) outofmoveUI->Show();
         co_return;
@@ -310,6 +312,7 @@ Routine Board::TurnEnd(int combo) {
       state = GameState::GameFailed;
       SetTimeBombTimeOver(true);
       for (Item* bomb : expired) bomb->TimebombBomb();
+      roadMoveItemList.clear();
       co_await Wait(0.09f);
       if (outofmoveUI) outofmoveUI->Show();
       matchCount -= 1;
