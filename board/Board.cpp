@@ -113,7 +113,7 @@ void Board::Awake() {
   if (!boosterUI_)
     if (engine::GameObject* go = engine::GameObject::Find("Booster")) boosterUI_ = go->GetComponent<Booster>();
   if (!newbieHelpUI)
-    if (UINewbieHelp* h = engine::GameObject::FindObjectOfType<UINewbieHelp>(true)) newbieHelpUI = h;
+    if (IUINewbieHelp* h = engine::GameObject::FindObjectOfType<IUINewbieHelp>(true)) newbieHelpUI = h;
   ResolveReferences();
 }
 
@@ -413,7 +413,6 @@ void Board::CloseNewbieHelp() {
 void Board::StartGame() { StartCoroutine(LevelStart()); }
 
 void RegisterBoardComponents() {
-  RegisterPanelComponents();
   engine::ComponentRegistry::Register<Board>("Board");
 }
 

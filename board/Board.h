@@ -55,7 +55,7 @@ class Board : public BoardBase {
   engine::Ref<IUIBottom> bottomUI;
   engine::Ref<IUIOutOfMove> outofmoveUI;
   engine::Ref<IUIPopupTarget> popupTargetUI;
-  engine::Ref<UINewbieHelp> newbieHelpUI;
+  engine::Ref<IUINewbieHelp> newbieHelpUI;
   engine::Ref<engine::Camera> uiCamera;
   engine::Ref<engine::GameObject> giftboxSpawnPoint;
 

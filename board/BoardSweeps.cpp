@@ -6,7 +6,7 @@
 #include "board/BoardHelpers.h"
 #include "core/AudioManager.h"
 #include "core/ParticleManager.h"
-#include "core/NotYet.h"
+#include "core/WaterWaveEffect.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "level/Node.h"
@@ -61,8 +61,11 @@ Routine Board::WholeBoardWave(Ref<Item> item) {
   Pending pending(this);
   co_await Wait(0.1f);
   if (!item) co_return;
-  NotYet("screen ripple of the whole-board wave");
   const Vector3 start = item->transform->position();
+  if (WaterWaveEffect* ripple = WaterWaveEffect::OnMainCamera()) {
+    ripple->SetEnabled(true);
+    ripple->StartWave(start);
+  }
   std::vector<ItemRef> all;
   for (ItemBase* p : GetListItem())
     if (p) all.emplace_back(p);

@@ -3,12 +3,8 @@
 // board, so the board holds them through these bases and the real components (UITop, UIWin,
 // ...) derive from them; scene files name the real ones. The booster bar's buttons and buy
 // dialog have their bases beside the bar (pieces/Booster.h).
-//
-// The tutorial panel is still a stand-in: it records what the board asked of it (and logs it
-// as "UINewbieHelp.<Operation>").
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -109,25 +105,15 @@ class IUITipWord : public InLevelPanel {
   virtual void Show(const std::string& wordPath, float delay) = 0;
 };
 
-class PanelStandIn : public engine::Component {
+// The tutorial over the board: the board opens it on the newest level with a help section and
+// closes it when the lesson's swap or booster cell is done.
+class IUINewbieHelp : public InLevelPanel {
  public:
-  // What was asked, oldest first: "Show", "Close".
-  std::vector<std::string> asked;
-  bool Asked(const std::string& call) const;
-  int CountAsked(const std::string& call) const;
-
- protected:
-  void Record(const std::string& call);
+  bool clickedMagic = false;  // the lesson's booster is armed; the board reads it
+  virtual void Show() = 0;
+  virtual void Close() = 0;
+  // The booster lesson's second step: the cell to use the booster on.
+  virtual void NextHelpStep() = 0;
 };
-
-class UINewbieHelp : public PanelStandIn {
- public:
-  bool clickedMagic = false;
-  virtual void Show();
-  virtual void Close();
-};
-
-// Makes the stand-in known to scene files by its class name.
-void RegisterPanelComponents();
 
 }  // namespace game

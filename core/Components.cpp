@@ -6,6 +6,7 @@
 #include "core/ResMgr.h"
 #include "core/SpineManager.h"
 #include "core/StartUp.h"
+#include "core/WaterWaveEffect.h"
 #include "engine/Scene.h"
 
 namespace game {
@@ -26,6 +27,7 @@ void RegisterCoreComponents() {
   ComponentRegistry::Register<LoadingManager>("LoadingManager");
   ComponentRegistry::Register<GameCamera>("GameCamera");
   ComponentRegistry::Register<ShowStats>("ShowStats");
+  ComponentRegistry::Register<WaterWaveEffect>("WaterWaveEffect");
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 // Orthographic cameras. Screen points are in pixels with the origin at the bottom left.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 
 namespace engine {
 
+class Material;
+
 class Camera : public Component {
  public:
   float orthographicSize = 6.4f;  // half the view height in world units
@@ -15,6 +18,9 @@ class Camera : public Component {
   bool isMain = false;             // the camera that Camera::main() answers
   std::vector<std::string> cullingMask;  // object layers drawn; empty draws every layer
   Color backgroundColor{0.1f, 0.1f, 0.15f, 1};
+  // A full-screen effect the camera's picture is drawn through (its shader and settings);
+  // a backend that does not know the shader draws the picture as it is.
+  std::shared_ptr<Material> postEffect;
 
   float aspect() const;
   Vector3 ScreenToWorldPoint(Vector3 screen) const;

@@ -201,6 +201,17 @@ void Up(PointerEventData& d, Vector2 p, bool touch) {
   if (touch) Hover(d, nullptr);
 }
 
+// The wheel turns at the mouse's place, whether a button is held or not.
+void Scroll(Vector2 delta) {
+  Vector3 m = Input::mousePosition();
+  PointerEventData d;
+  d.position = {m.x, m.y};
+  d.scrollDelta = delta;
+  d.pointerCurrentRaycast = TopAt(d.position);
+  Ref<GameObject> target = HandlerOf<IScrollHandler>(d.pointerCurrentRaycast.gameObject.get());
+  if (target) Execute<IScrollHandler>(target, "OnScroll", [&](IScrollHandler* h) { h->OnScroll(d); });
+}
+
 }  // namespace
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
@@ -251,6 +262,10 @@ void EventSystem::Process() {
   bool phone = Application::platform() == RuntimePlatform::Phone;
   for (const Input::Event& e : Input::eventsThisFrame()) {
     using T = Input::Event::Type;
+    if (e.type == T::Scroll) {
+      Scroll(e.position);
+      continue;
+    }
     if (e.type != T::PointerDown && e.type != T::PointerMove && e.type != T::PointerUp) continue;
     PointerEventData& d = Pointers()[e.pointerId];
     d.pointerId = e.pointerId;

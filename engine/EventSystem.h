@@ -7,7 +7,9 @@
 //  - a press that moves 10 pixels starts a drag on the first object upwards with a drag
 //    handler; when that is another object (a list under a button), the press is cancelled
 //    (up without click), so scrolling a list never clicks its cells;
-//  - enter and exit follow the hovered object and its parents.
+//  - enter and exit follow the hovered object and its parents;
+//  - a turn of the mouse wheel goes to the first object, from the one under the mouse
+//    upwards, with a scroll handler (a list under its cells).
 // Every handler of the chosen object gets the event (components in order), each inside the
 // engine's guard.
 #include <string>
@@ -34,6 +36,7 @@ struct PointerEventData {
   Vector2 position;       // screen pixels
   Vector2 delta;          // since the previous event of this pointer
   Vector2 pressPosition;
+  Vector2 scrollDelta;    // the wheel's turn, for OnScroll
   Ref<GameObject> pointerEnter;     // hovered
   Ref<GameObject> pointerPress;     // took the down
   Ref<GameObject> rawPointerPress;  // the graphic hit at the down
@@ -72,6 +75,10 @@ class IPointerEnterHandler : public virtual IEventSystemHandler {
 class IPointerExitHandler : public virtual IEventSystemHandler {
  public:
   virtual void OnPointerExit(PointerEventData& e) = 0;
+};
+class IScrollHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnScroll(PointerEventData& e) = 0;
 };
 class IInitializePotentialDragHandler : public virtual IEventSystemHandler {
  public:

@@ -36,6 +36,7 @@ struct InputState {
   std::array<int, kKeys> downAfterStep{};  // physics steps done when the key last went down (-1: never)
   std::array<bool, kButtons> mouseHeld{}, mouseDown{}, mouseUp{};
   Vector2 mouse{-100000, -100000};  // off the screen until a pointer event: it hovers nothing
+  Vector2 scroll;  // the wheel's turn this frame
   std::vector<Pointer> pointers;  // down, in press order; ended ones stay one frame
   std::vector<Touch> touches;
   std::vector<void (*)()> listeners;
@@ -115,6 +116,9 @@ bool Apply(const Input::Event& e) {
       if (e.pointerId == 0) s.mouse = e.position;
       return p != nullptr;
     }
+    case T::Scroll:
+      s.scroll = s.scroll + e.position;
+      break;
   }
   return true;
 }
@@ -158,6 +162,7 @@ void Input::Sample() {
   s.up.fill(false);
   s.mouseDown.fill(false);
   s.mouseUp.fill(false);
+  s.scroll = {0, 0};
   // Touches that ended last frame go, unless they began in that same frame (then they end now).
   std::vector<Pointer> kept;
   for (auto& p : s.pointers) {
@@ -199,6 +204,7 @@ bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < kButtons && S().mou
 bool Input::GetMouseButton(int b) { return b >= 0 && b < kButtons && S().mouseHeld[b]; }
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < kButtons && S().mouseUp[b]; }
 Vector3 Input::mousePosition() { return {S().mouse.x, S().mouse.y, 0}; }
+Vector2 Input::mouseScrollDelta() { return S().scroll; }
 bool Input::mousePresent() { return Application::platform() == RuntimePlatform::Desktop; }
 
 int Input::touchCount() { return static_cast<int>(S().touches.size()); }
@@ -229,6 +235,7 @@ bool Input::anyKeyDown() {
 void Input::InjectPointerDown(Vector2 p, int id) { Enqueue({Event::Type::PointerDown, id, p, KeyCode::None, false}); }
 void Input::InjectPointerMove(Vector2 p, int id) { Enqueue({Event::Type::PointerMove, id, p, KeyCode::None, false}); }
 void Input::InjectPointerUp(Vector2 p, int id) { Enqueue({Event::Type::PointerUp, id, p, KeyCode::None, false}); }
+void Input::InjectScroll(Vector2 delta) { Enqueue({Event::Type::Scroll, 0, delta, KeyCode::None, false}); }
 void Input::InjectTouchDown(Vector2 p, int id) { Enqueue({Event::Type::PointerDown, id, p, KeyCode::None, true}); }
 void Input::InjectTouchMove(Vector2 p, int id) { Enqueue({Event::Type::PointerMove, id, p, KeyCode::None, true}); }
 void Input::InjectTouchUp(Vector2 p, int id) { Enqueue({Event::Type::PointerUp, id, p, KeyCode::None, true}); }

@@ -49,6 +49,8 @@ class Input {
   // Off the screen (far below left) until the first pointer event.
   static Vector3 mousePosition();
   static bool mousePresent();
+  // The wheel's turn in this frame: y > 0 away from the player (scrolls a list back up).
+  static Vector2 mouseScrollDelta();
 
   static int touchCount();
   static Touch GetTouch(int index);  // a default Touch for an index out of range
@@ -70,6 +72,8 @@ class Input {
   static void InjectPointerDown(Vector2 screen, int pointerId = 0);
   static void InjectPointerMove(Vector2 screen, int pointerId = 0);
   static void InjectPointerUp(Vector2 screen, int pointerId = 0);
+  // A turn of the wheel (notches) at the mouse's position.
+  static void InjectScroll(Vector2 delta);
   // The same as touches: reported by touchCount/GetTouch on every platform.
   static void InjectTouchDown(Vector2 screen, int fingerId = 0);
   static void InjectTouchMove(Vector2 screen, int fingerId = 0);
@@ -90,9 +94,9 @@ class Input {
   // ---- for the engine: the events of this frame that took effect, in order, after the state
   // was applied
   struct Event {
-    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp } type;
+    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Scroll } type;
     int pointerId = 0;
-    Vector2 position;
+    Vector2 position;  // the wheel's turn for Scroll
     KeyCode key = KeyCode::None;
     bool asTouch = false;
   };

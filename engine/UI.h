@@ -29,7 +29,8 @@
 //                 above; else a path), graphic (path of the check mark)
 //   ToggleGroup   allowSwitchOff
 //   ScrollRect    content, viewport (paths), horizontal, vertical, movementType ("Clamped",
-//                 "Elastic" (kept inside like Clamped), "Unrestricted"), inertia, decelerationRate
+//                 "Elastic" (kept inside like Clamped), "Unrestricted"), inertia, decelerationRate,
+//                 scrollSensitivity
 //   InputField    interactable, text; children "Text" and "Placeholder" are found by name
 //   HorizontalLayoutGroup, VerticalLayoutGroup: padding [left, right, top, bottom] or
 //                 {"left": ..}, childAlignment, spacing, childControlWidth/Height,
@@ -379,6 +380,7 @@ class ToggleGroup : public UIBehaviour {
 };
 
 class ScrollRect : public UIBehaviour,
+                   public IScrollHandler,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
@@ -392,6 +394,7 @@ class ScrollRect : public UIBehaviour,
   MovementType movementType = MovementType::Clamped;
   bool inertia = true;
   float decelerationRate = 0.135f;
+  float scrollSensitivity = 60;  // view units per notch of the mouse wheel
   UIEvent<Vector2> onValueChanged;  // the normalized position; fired in LateUpdate after a change
 
   // 0 = left / bottom, 1 = right / top; a content no larger than the view reads 0 (1 vertically).
@@ -404,9 +407,12 @@ class ScrollRect : public UIBehaviour,
   Vector2 velocity() const { return velocity_; }
   void StopMovement() { velocity_ = {0, 0}; }
   bool dragging() const { return dragging_; }
+  // Moves the content the least that shows the whole of the element (a cell of the list).
+  void ScrollIntoView(RectTransform* element);
 
   void Start() override;
   void LateUpdate() override;
+  void OnScroll(PointerEventData& e) override;
   void OnInitializePotentialDrag(PointerEventData& e) override;
   void OnBeginDrag(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;

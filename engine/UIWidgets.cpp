@@ -355,6 +355,47 @@ bool PointerInView(RectTransform* view, Vector2 screen, Vector2& out) {
 }
 }  // namespace
 
+void ScrollRect::OnScroll(PointerEventData& e) {
+  ResolveRefs();
+  RectTransform* c = content.get();
+  RectTransform* v = View();
+  if (!c || !v || !isActiveAndEnabled() || dragging_) return;
+  // The wheel turned away from the player brings the start of the list back into view.
+  Vector2 d{horizontal ? -e.scrollDelta.x * scrollSensitivity : 0, vertical ? -e.scrollDelta.y * scrollSensitivity : 0};
+  if (movementType != MovementType::Unrestricted) d = d + ClampOffset(d);
+  velocity_ = {0, 0};
+  c->SetAnchoredPosition(c->anchoredPosition() + ViewToContent(v, c, d));
+}
+
+void ScrollRect::ScrollIntoView(RectTransform* element) {
+  ResolveRefs();
+  RectTransform* c = content.get();
+  RectTransform* v = View();
+  if (!element || !c || !v || !element->IsChildOf(c)) return;
+  Rect view = v->rect();
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (auto& w : element->GetWorldCorners()) {
+    Vector3 p = v->InverseTransformPoint(w);
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
+  }
+  Vector2 d{0, 0};
+  if (horizontal) {
+    if (x0 < view.x) d.x = view.x - x0;
+    else if (x1 > view.x + view.width) d.x = view.x + view.width - x1;
+  }
+  if (vertical) {
+    if (y0 < view.y) d.y = view.y - y0;
+    else if (y1 > view.y + view.height) d.y = view.y + view.height - y1;
+  }
+  if (d.x == 0 && d.y == 0) return;
+  if (movementType != MovementType::Unrestricted) d = d + ClampOffset(d);
+  velocity_ = {0, 0};
+  c->SetAnchoredPosition(c->anchoredPosition() + ViewToContent(v, c, d));
+}
+
 void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {0, 0}; }
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
@@ -412,6 +453,7 @@ void ScrollRect::Deserialize(const Json& j) {
   else if (m == "Clamped") movementType = MovementType::Clamped;
   inertia = j.value("inertia", inertia);
   decelerationRate = j.value("decelerationRate", decelerationRate);
+  scrollSensitivity = j.value("scrollSensitivity", scrollSensitivity);
 }
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 #include "pieces/Item.h"
 #include "platform/AndroidSDKManager.h"
 #include "platform/Components.h"
-#include "ui/MenuStandIns.h"
+#include "ui/MenuComponents.h"
 #include "ui/UIBoosterItem.h"
 #include "ui/UIBottom.h"
 #include "ui/UIBuyProps.h"
@@ -30,8 +30,6 @@ namespace game {
 
 void RegisterUIComponents() {
   using engine::ComponentRegistry;
-  ComponentRegistry::Register<SplashStandIn>("UISplash");
-  ComponentRegistry::Register<LevelSelectStandIn>("LevelSelectSceneController");
   ComponentRegistry::Register<UIManager>("UIManager");
   RegisterWidgetComponents();
   // The board's input mask while a booster acts is the panel registry's RaycastMask.
@@ -55,6 +53,8 @@ void RegisterUIComponents() {
   ComponentRegistry::Register<UIFailed>("UIFailed");
   ComponentRegistry::Register<UIOutOfMove>("UIOutOfMove");
   ComponentRegistry::Register<UIPause>("UIPause");
+  // The screens around the levels.
+  RegisterMenuComponents();
   // What the bridge has granted is listed for the player.
   AndroidSDKManager::screens.ShowRewardList = [](const RewardList& rewards) { return UIVideoReward::Open(rewards); };
 }

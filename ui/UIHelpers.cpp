@@ -97,6 +97,38 @@ void AddCoins(int amount) {
   record->SetCoinCount(static_cast<int>(std::clamp<long long>(sum, 0, std::numeric_limits<int>::max())));
 }
 
+int Stock(VideoRewardType kind) {
+  GameDataManager* r = GameDataManager::Instance();
+  if (!r) return 0;
+  switch (kind) {
+    case VideoRewardType::Coin: return r->CoinCount();
+    case VideoRewardType::BeforeColRow: return r->GameBeforeItemColRowBreaker();
+    case VideoRewardType::BeforeBomb: return r->GameBeforeItemBombBreaker();
+    case VideoRewardType::BeforeSame: return r->GameBeforeItemRainbow();
+    case VideoRewardType::Hammer: return r->SingleBoosterCount();
+    case VideoRewardType::Bomb: return r->BombBoosterCount();
+    case VideoRewardType::Same: return r->SameBoosterCount();
+    default: return 0;
+  }
+}
+
+void AddStock(VideoRewardType kind, int amount) {
+  GameDataManager* r = GameDataManager::Instance();
+  if (!r) return;
+  const int v = static_cast<int>(std::clamp<long long>(static_cast<long long>(Stock(kind)) + amount, std::numeric_limits<int>::min(),
+                                                       std::numeric_limits<int>::max()));
+  switch (kind) {
+    case VideoRewardType::Coin: AddCoins(amount); break;
+    case VideoRewardType::BeforeColRow: r->SetGameBeforeItemColRowBreaker(v); break;
+    case VideoRewardType::BeforeBomb: r->SetGameBeforeItemBombBreaker(v); break;
+    case VideoRewardType::BeforeSame: r->SetGameBeforeItemRainbow(v); break;
+    case VideoRewardType::Hammer: r->SetSingleBoosterCount(v); break;
+    case VideoRewardType::Bomb: r->SetBombBoosterCount(v); break;
+    case VideoRewardType::Same: r->SetSameBoosterCount(v); break;
+    default: break;
+  }
+}
+
 bool ReplayLevel() {
   UIManager* ui = UIManager::Instance();
   if (ui->GetPanel(UIType::LevelInfo)) return true;

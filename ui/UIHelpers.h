@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
+#include "platform/SDKData.h"
 
 namespace game {
 
@@ -50,6 +51,10 @@ void SetActive(engine::Component* c, bool on);
 
 // Adds to the player's coins (saved, "UI_Refresh"); the count never passes the largest int.
 void AddCoins(int amount);
+// The player's stock of a kind of reward: coins, a pre-level item or a booster; 0 for another.
+int Stock(VideoRewardType kind);
+// Adds to that stock (saved, "UI_Refresh"); nothing for another kind.
+void AddStock(VideoRewardType kind, int amount);
 
 // Replay of the level in play: its data read again and the level start popup opened over the
 // play scene; where the popup cannot open, the level starts again at once. False when the

@@ -13,7 +13,7 @@
 #include "platform/AndroidSDKManager.h"
 #include "platform/KestleEventManager.h"
 #include "platform/SDKData.h"
-#include "ui/MenuStandIns.h"
+#include "ui/LevelMap.h"
 #include "ui/UIBottom.h"
 #include "ui/UIHelpers.h"
 #include "ui/UIManager.h"
@@ -231,7 +231,7 @@ void UIWin::OnQuit() {
 
 void UIWin::GoToMap() {
   LoadingManager::Instance()->LoadScene("LevelSelect", [](const std::string&, int) {
-    if (auto* map = engine::GameObject::FindObjectOfType<LevelSelectStandIn>(true)) map->win = true;
+    if (auto* map = engine::GameObject::FindObjectOfType<LevelSelectSceneController>(true)) map->win = true;
   });
 }
 

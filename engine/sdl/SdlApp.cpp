@@ -283,6 +283,11 @@ RunResult RunWindowed(const WindowOptions& o, const std::function<void()>& build
             pointer = {float(e.motion.x), float(o.height - e.motion.y)};
             Input::InjectPointerMove(pointer);
             break;
+          case SDL_MOUSEWHEEL: {
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            Input::InjectScroll({flip * float(e.wheel.x), flip * float(e.wheel.y)});
+            break;
+          }
           case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && pointerDown) {
               pointerDown = false;

@@ -6,6 +6,7 @@
 #include "level/LevelLoader.h"
 #include "tests/board/PlayFixture.h"
 #include "tests/board/PlayerMoves.h"
+#include "ui/UINewbieHelp.h"
 
 namespace playtest {
 namespace {
@@ -69,7 +70,8 @@ TEST_F(PlayTest, TutorialOfTheNewestLevelTakesOnlyItsSwap) {
   h.Wait(2.65f);
   EXPECT_TRUE(B().inNewbieHelp);
   auto* help = engine::GameObject::FindObjectOfType<game::UINewbieHelp>(true);
-  EXPECT_TRUE(help->Asked("Show"));
+  ASSERT_TRUE(help);
+  EXPECT_TRUE(help->gameObject->activeSelf()) << "the lesson shows";
   ASSERT_TRUE(h.Settle(10));
   // A swap away from the lesson's cells starts no drag.
   h.Swap(0, 0, SwapDir::Right);
@@ -78,7 +80,8 @@ TEST_F(PlayTest, TutorialOfTheNewestLevelTakesOnlyItsSwap) {
   h.Swap(2, 2, SwapDir::Down);
   ASSERT_TRUE(h.Settle(20));
   EXPECT_FALSE(B().inNewbieHelp);
-  EXPECT_TRUE(help->Asked("Close"));
+  h.Wait(0.6f);
+  EXPECT_FALSE(help->gameObject->activeSelf()) << "the lesson has closed";
   EXPECT_EQ(B().MoveLeft(), 19);
   EXPECT_EQ(B().score, 9);
 }

@@ -1,7 +1,7 @@
-// A later folder registers its real panel under the stand-in's name once; opening levels must
-// never bring the stand-in back.
+// A type registered under a scene's component name stays registered: opening a level never
+// registers the game's own type over it again.
 #include "PlayFixture.h"
-#include "board/Panels.h"
+#include "ui/UINewbieHelp.h"
 #include "engine/Scene.h"
 
 namespace {
@@ -15,7 +15,7 @@ TEST_F(PlayTest, ARealPanelRegisteredOnceStaysAcrossLevelOpens) {
   for (int open = 0; open < 2; ++open) {
     Open("four");
     ASSERT_TRUE(h.board()->newbieHelpUI) << open;
-    EXPECT_TRUE(dynamic_cast<RealHelp*>(h.board()->newbieHelpUI.get())) << "open " << open << " made the stand-in again";
+    EXPECT_TRUE(dynamic_cast<RealHelp*>(h.board()->newbieHelpUI.get())) << "open " << open << " registered the game's own type again";
     Clean();
   }
   engine::ComponentRegistry::Register<game::UINewbieHelp>("UINewbieHelp");

@@ -303,14 +303,20 @@ TEST_F(UITest, ListenerOfADestroyedOwnerIsDropped) {
 
 // ------------------------------------------------------------------ scroll list
 
-TEST_F(UITest, DraggingAListScrollsItWithoutClickingTheCellUnderThePointer) {
-  Canvas* canvas = MakeCanvas("Canvas");
-  Image* view = MakeImage("Scroll", canvas->transform, {400, 400});
+// A 400 x 400 list in the middle of the screen, 1000 high, at its top.
+std::pair<ScrollRect*, RectTransform*> MakeList(Canvas* canvas) {
+  Image* view = UITest::MakeImage("Scroll", canvas->transform, {400, 400});
   view->gameObject->AddComponent<RectMask2D>();
   auto* scroll = view->gameObject->AddComponent<ScrollRect>();
-  RectTransform* content = MakeRect("Content", view->transform, {0, 1}, {1, 1}, {0.5f, 1}, {0, 1000}, {0, 0});
+  RectTransform* content = UITest::MakeRect("Content", view->transform, {0, 1}, {1, 1}, {0.5f, 1}, {0, 1000}, {0, 0});
   scroll->content = content;
   scroll->horizontal = false;
+  return {scroll, content};
+}
+
+TEST_F(UITest, DraggingAListScrollsItWithoutClickingTheCellUnderThePointer) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  auto [scroll, content] = MakeList(canvas);
   scroll->inertia = false;
   Image* cell = MakeRect("Cell", content, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {300, 150}, {0, -20})->gameObject->AddComponent<Image>();
   int clicks = 0;
@@ -346,6 +352,40 @@ TEST_F(UITest, DraggingAListScrollsItWithoutClickingTheCellUnderThePointer) {
   Input::InjectPointerUp({360, 1000});
   Engine::Step();
   EXPECT_NEAR(content->anchoredPosition().y, 600, 1e-3f);
+}
+
+TEST_F(UITest, TheWheelOverAListScrollsItWithinItsEndsAndACellCanBeBroughtIntoView) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  auto [scroll, content] = MakeList(canvas);
+  scroll->scrollSensitivity = 50;
+  MakeImage("Beside", canvas->transform, {100, 100})->rectTransform()->SetAnchoredPosition({300, 0});
+  Engine::Step();
+
+  auto turn = [](Vector2 at, float notches) {
+    Input::InjectPointerMove(at);
+    Input::InjectScroll({0, notches});
+    Engine::Step();
+  };
+  turn({360, 640}, -3);  // towards the player: further down the list
+  EXPECT_NEAR(content->anchoredPosition().y, 150, 1e-3f);
+  EXPECT_NEAR(Input::mouseScrollDelta().y, -3, 1e-6f);
+  Engine::Step();
+  EXPECT_EQ(Input::mouseScrollDelta().y, 0) << "a turn counts in its own frame only";
+  turn({360, 640}, 1);
+  EXPECT_NEAR(content->anchoredPosition().y, 100, 1e-3f);
+  turn({360, 640}, 10);
+  EXPECT_NEAR(content->anchoredPosition().y, 0, 1e-3f) << "the wheel stops at the top";
+  turn({360, 640}, -100);
+  EXPECT_NEAR(content->anchoredPosition().y, 600, 1e-3f) << "and at the bottom";
+  turn({360 + 300, 640}, 3);
+  EXPECT_NEAR(content->anchoredPosition().y, 600, 1e-3f) << "a wheel beside the list moves nothing";
+
+  // A cell near the top comes down into view, its top at the view's top.
+  RectTransform* cell = MakeRect("Cell", content, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {300, 150}, {0, -20});
+  scroll->ScrollIntoView(cell);
+  EXPECT_NEAR(content->anchoredPosition().y, 20, 1e-3f);
+  scroll->ScrollIntoView(cell);
+  EXPECT_NEAR(content->anchoredPosition().y, 20, 1e-3f) << "a cell in view moves nothing";
 }
 
 // ------------------------------------------------------------------ layout

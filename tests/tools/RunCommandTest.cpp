@@ -39,7 +39,8 @@ TEST(RunCommand, BadLinesEndTheRunWithTwo) {
     const char* says;
   };
   for (Case c : {Case{"tap-screen 720 10", "usage: tap-screen"}, Case{"tap-screen 5", "usage: tap-screen"},
-                 Case{"scene now", "usage: scene"}, Case{"swap 1 1 up", "unknown command: swap"},
+                 Case{"scene now", "usage: scene"}, Case{"fly 1 1 up", "unknown command: fly"},
+                 Case{"click", "usage: click"}, Case{"clock soon", "usage: clock"}, Case{"clock -5", "usage: clock"},
                  Case{"wait forever", "usage: wait"}}) {
     Ran r = RunGame(dir, std::string(c.line) + "\nscene\n");
     EXPECT_EQ(r.status, 2) << c.line;
@@ -48,12 +49,12 @@ TEST(RunCommand, BadLinesEndTheRunWithTwo) {
   }
 }
 
-TEST(RunCommand, ATapOnTheScreenAndTheLogGoOn) {
+TEST(RunCommand, ATapDuringThePreloadDoesNothingAndTheBackKeyAsksToQuit) {
   testsupport::TempDir dir;
-  Ran r = RunGame(dir, "wait 1\ntap-screen 360 640\nkey escape\nlog\nscene\n");
+  Ran r = RunGame(dir, "wait 0.6\ntap-screen 360 640\nscene\nkey escape\nlog\nscene\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("Not yet: start screen preload and buttons"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\"scene\":\"Splash\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("{\"scene\":\"Splash\",\"panels\":[],"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("{\"scene\":\"Splash\",\"panels\":[\"QuitGame\"],"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -182,8 +182,10 @@ TEST_F(InLevelTest, PauseRetryAndHomeSpendALifeAndLeaveTheLevel) {
     if (std::string(way) == "ButtonHome") {
       EXPECT_EQ(engine::SceneManager::activeSceneName(), "LevelSelect");
     } else {
-      // Without the level start popup the level starts again at once.
+      // The level starts again through its start popup, over the play scene.
       ASSERT_EQ(engine::SceneManager::activeSceneName(), "Play");
+      ASSERT_TRUE(game::UIManager::Instance()->GetPanel(game::UIType::LevelInfo));
+      Press("CanvasUI2/PanelLevelInfo/Content/ButtonPlay", 1.5f);
       EXPECT_EQ(B().MoveLeft(), 5) << "a new play of the level";
     }
     Clean();

@@ -271,6 +271,8 @@ int DrawWordsAndNumbers(const std::string& root, const std::string& fontFile);
 int DrawInterfacePictures(const std::string& root);
 // The blockers' and the boosters' pictures over the board (BlockerArt.cpp).
 int DrawBlockerArt(const std::string& root);
+// The screens around the levels (MenuArt.cpp), drawn from the interface's pictures.
+int DrawMenuPictures(const std::string& root, const std::string& fontFile);
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -351,5 +353,6 @@ int main(int argc, char** argv) {
   failed += DrawWordsAndNumbers(root, MATCH3_ART_FONT);
   failed += DrawInterfacePictures(root);
   failed += DrawBlockerArt(root);
+  failed += DrawMenuPictures(root, MATCH3_ART_FONT);
   return failed ? 1 : 0;
 }

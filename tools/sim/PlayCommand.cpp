@@ -16,43 +16,6 @@ namespace {
 
 using game::PlayHarness;
 
-// The play commands beside the shared ones; -2 for a word that is none of them.
-int PlayLine(PlayHarness& h, const sim::Words& w, const std::string& raw, size_t lineNo) {
-  const std::string& cmd = w[0];
-  if (int rc = sim::RunHostCommand(w, raw, lineNo); rc != -2) return rc;
-  if (cmd == "settle") {
-    float s = 30;
-    if (w.size() > 2 || (w.size() == 2 && !sim::ParseSeconds(w[1], s)))
-      return sim::BadLine(lineNo, "usage: settle [max_seconds], at most 3600");
-    const auto took = h.Settle(s);
-    // A won or failed level never goes back to waiting for a swap: say so, or a script
-    // could not tell a finished level from a hang.
-    if (h.Ended()) std::printf("ended %s\n", h.StateName().c_str());
-    else if (took) std::printf("settled %.2f\n", *took);
-    else std::printf("busy\n");
-  } else if (cmd == "swap") {
-    int r = 0, c = 0;
-    game::SwapDir d;
-    if (w.size() != 4 || !sim::ParseIndex(w[1], r) || !sim::ParseIndex(w[2], c) || !game::ParseSwapDir(w[3], d))
-      return sim::BadLine(lineNo, "usage: swap <row> <col> <up|down|left|right>");
-    h.Swap(r, c, d);
-  } else if (cmd == "tap") {
-    int r = 0, c = 0;
-    if (w.size() != 3 || !sim::ParseIndex(w[1], r) || !sim::ParseIndex(w[2], c))
-      return sim::BadLine(lineNo, "usage: tap <row> <col>");
-    h.Tap(r, c);
-  } else if (cmd == "board") {
-    if (w.size() != 1) return sim::BadLine(lineNo, "usage: board");
-    std::printf("%s\n", h.BoardJson().dump().c_str());
-  } else if (cmd == "state") {
-    if (w.size() != 1) return sim::BadLine(lineNo, "usage: state");
-    std::printf("%s\n", h.StateJson().dump().c_str());
-  } else {
-    return -2;
-  }
-  return -1;
-}
-
 constexpr const char* kUsage = "play <level> [--file PATH] [--seed N] [--data-dir DIR] [--script FILE] [--device]";
 
 int Run(const sim::Args& argsIn) {
@@ -97,7 +60,7 @@ int Run(const sim::Args& argsIn) {
   }
   return sim::RunScript(script.empty() ? nullptr : &scriptText,
                         [&h](const sim::Words& w, const std::string& raw, size_t lineNo) {
-                          return PlayLine(h, w, raw, lineNo);
+                          return sim::PlayLine(h, w, raw, lineNo);
                         });
 }
 

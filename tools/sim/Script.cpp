@@ -12,7 +12,9 @@
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
 #include "engine/Log.h"
+#include "engine/UI.h"
 #include "engine/Scene.h"
+#include "tools/sim/HostCommands.h"
 #include "tools/sim/SimCommand.h"
 #include "ui/Components.h"
 
@@ -40,7 +42,30 @@ bool ParseIndex(const std::string& text, int& out) {
 }
 
 namespace {
-int SharedLine(const Words& w, size_t lineNo) {
+
+// A bare name is the first active object of that name in scene order; a list it sits in is
+// scrolled first, as a player would, so that its cell can be pressed.
+bool ClickNamed(const std::string& name) {
+  engine::GameObject* go = engine::GameObject::Find(name);
+  if (!go) return false;
+  for (engine::Transform* t = go->transform->parent(); t; t = t->parent())
+    if (auto* scroll = t->gameObject->GetComponent<engine::ScrollRect>())
+      if (auto* rt = dynamic_cast<engine::RectTransform*>(go->transform)) scroll->ScrollIntoView(rt);
+  return engine::EventSystem::ClickObject(go);
+}
+
+// The rest of the line after its first word, without the spaces around it.
+std::string Rest(const std::string& raw) {
+  size_t a = raw.find_first_not_of(" \t");
+  a = raw.find_first_of(" \t", a);
+  if (a == std::string::npos) return "";
+  a = raw.find_first_not_of(" \t", a);
+  if (a == std::string::npos) return "";
+  size_t b = raw.find_last_not_of(" \t");
+  return raw.substr(a, b - a + 1);
+}
+
+int SharedLine(const Words& w, const std::string& raw, size_t lineNo) {
   const std::string& cmd = w[0];
   if (cmd == "wait") {
     float s = 0;
@@ -49,9 +74,10 @@ int SharedLine(const Words& w, size_t lineNo) {
   } else if (cmd == "key") {
     if (w.size() != 2 || !game::PlayHarness::Key(w[1])) return BadLine(lineNo, "usage: key <escape|r|up|space>");
   } else if (cmd == "click") {
-    if (w.size() != 2) return BadLine(lineNo, "usage: click <object path>");
-    if (!engine::EventSystem::ClickButton(w[1]))
-      std::fprintf(stderr, "match3-sim: line %zu: nothing to click at %s\n", lineNo, w[1].c_str());
+    const std::string target = Rest(raw);
+    if (target.empty()) return BadLine(lineNo, "usage: click <object path or name>");
+    const bool clicked = target.find('/') == std::string::npos ? ClickNamed(target) : engine::EventSystem::ClickButton(target);
+    if (!clicked) std::fprintf(stderr, "match3-sim: line %zu: nothing to click at %s\n", lineNo, target.c_str());
   } else if (cmd == "scene") {
     if (w.size() != 1) return BadLine(lineNo, "usage: scene");
     nlohmann::ordered_json o;
@@ -69,6 +95,41 @@ int SharedLine(const Words& w, size_t lineNo) {
 }
 }  // namespace
 
+int PlayLine(game::PlayHarness& h, const Words& w, const std::string& raw, size_t lineNo) {
+  const std::string& cmd = w[0];
+  if (int rc = RunHostCommand(w, raw, lineNo); rc != -2) return rc;
+  if (cmd == "settle") {
+    float s = 30;
+    if (w.size() > 2 || (w.size() == 2 && !ParseSeconds(w[1], s)))
+      return BadLine(lineNo, "usage: settle [max_seconds], at most 3600");
+    const auto took = h.Settle(s);
+    // A won or failed level never goes back to waiting for a swap: say so, or a script
+    // could not tell a finished level from a hang.
+    if (h.Ended()) std::printf("ended %s\n", h.StateName().c_str());
+    else if (took) std::printf("settled %.2f\n", *took);
+    else std::printf("busy\n");
+  } else if (cmd == "swap") {
+    int r = 0, c = 0;
+    game::SwapDir d;
+    if (w.size() != 4 || !ParseIndex(w[1], r) || !ParseIndex(w[2], c) || !game::ParseSwapDir(w[3], d))
+      return BadLine(lineNo, "usage: swap <row> <col> <up|down|left|right>");
+    h.Swap(r, c, d);
+  } else if (cmd == "tap") {
+    int r = 0, c = 0;
+    if (w.size() != 3 || !ParseIndex(w[1], r) || !ParseIndex(w[2], c)) return BadLine(lineNo, "usage: tap <row> <col>");
+    h.Tap(r, c);
+  } else if (cmd == "board") {
+    if (w.size() != 1) return BadLine(lineNo, "usage: board");
+    std::printf("%s\n", h.BoardJson().dump().c_str());
+  } else if (cmd == "state") {
+    if (w.size() != 1) return BadLine(lineNo, "usage: state");
+    std::printf("%s\n", h.StateJson().dump().c_str());
+  } else {
+    return -2;
+  }
+  return -1;
+}
+
 int RunScript(const std::string* scriptText, const ExtraCommands& extra) {
   std::istringstream fromScript(scriptText ? *scriptText : std::string());
   std::istream& in = scriptText ? static_cast<std::istream&>(fromScript) : std::cin;
@@ -81,7 +142,7 @@ int RunScript(const std::string* scriptText, const ExtraCommands& extra) {
     for (std::string t; words >> t;) w.push_back(t);
     if (w.empty() || w[0][0] == '#') continue;
     int rc = extra ? extra(w, line, lineNo) : -2;
-    if (rc == -2) rc = SharedLine(w, lineNo);
+    if (rc == -2) rc = SharedLine(w, line, lineNo);
     std::fflush(stdout);
     if (rc >= 0) return rc;
   }

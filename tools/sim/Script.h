@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace game {
+class PlayHarness;
+}
+
 namespace sim {
 
 using Words = std::vector<std::string>;
@@ -12,6 +16,10 @@ using Words = std::vector<std::string>;
 // A command's own lines (the words, and the whole line): -1 to go on, 0 or more to end the run
 // with that status, -2 when the word is not one of its commands.
 using ExtraCommands = std::function<int(const Words& words, const std::string& raw, size_t lineNo)>;
+
+// The commands on the board of the play scene (settle, swap, tap, board, state) and the host
+// app's (host, calls): -1 when done, 2 for a usage error, -2 when the line is none of them.
+int PlayLine(game::PlayHarness& h, const Words& words, const std::string& raw, size_t lineNo);
 
 // Runs the script (standard input when `scriptText` is null); the exit status.
 int RunScript(const std::string* scriptText, const ExtraCommands& extra);
