@@ -15,6 +15,7 @@ namespace engine {
 void AddBuiltinComponents(std::map<std::string, ComponentRegistry::Factory>& f) {
   f["Camera"] = [] { return std::unique_ptr<Component>(new Camera()); };
   f["SpriteRenderer"] = [] { return std::unique_ptr<Component>(new SpriteRenderer()); };
+  f["SpriteMask"] = [] { return std::unique_ptr<Component>(new SpriteMask()); };
   f["SkinnedSpriteRenderer"] = [] { return std::unique_ptr<Component>(new SkinnedSpriteRenderer()); };
   f["BoxCollider2D"] = [] { return std::unique_ptr<Component>(new BoxCollider2D()); };
   f["Animator"] = [] { return std::unique_ptr<Component>(new Animator()); };

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -26,6 +29,7 @@ struct RenderState {
   std::vector<View> views, prevViews;
   std::vector<Camera*> cams;
   std::vector<Renderer*> renderers;
+  std::vector<Rect> maskRects;
   std::vector<void (*)()> layoutPasses;
   RenderBackend* backend = nullptr;
   bool recording = false;
@@ -82,6 +86,50 @@ bool SamePicture(const DrawCommand& a, const DrawCommand& b) {
          a.cameraDepth == b.cameraDepth && a.text == b.text && a.font == b.font;
 }
 
+// The command's rectangle in the world, turned with it (its bounds).
+Rect Bounds(const DrawCommand& c) {
+  const float w = c.size.x * c.scale.x, h = c.size.y * c.scale.y;
+  const float x0 = -c.pivot.x * w, y0 = -c.pivot.y * h;
+  const float rad = c.rotation * Mathf::Deg2Rad, cs = std::cos(rad), sn = std::sin(rad);
+  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+  for (float cx : {x0, x0 + w})
+    for (float cy : {y0, y0 + h}) {
+      const float x = c.position.x + cx * cs - cy * sn, y = c.position.y + cx * sn + cy * cs;
+      minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+  return {minX, minY, maxX - minX, maxY - minY};
+}
+
+bool Intersect(const Rect& a, const Rect& b, Rect& out) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  if (x1 <= x0 || y1 <= y0) return false;
+  out = {x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
+// A renderer seen only inside the masks: each of its commands is drawn once per mask it meets,
+// cut to that mask, so masks side by side show it whole and the area outside them not at all.
+void ClipToMasks(std::vector<DrawCommand>& frame, size_t from, const std::vector<Rect>& masks) {
+  static std::vector<DrawCommand> scratch;
+  scratch.assign(std::make_move_iterator(frame.begin() + static_cast<std::ptrdiff_t>(from)),
+                 std::make_move_iterator(frame.end()));
+  frame.resize(from);
+  for (DrawCommand& c : scratch) {
+    const Rect b = Bounds(c);
+    for (const Rect& m : masks) {
+      Rect cut;
+      if (!Intersect(b, m, cut)) continue;
+      if (c.clipped && !Intersect(cut, c.clip, cut)) continue;
+      DrawCommand part = c;
+      part.clipped = true;
+      part.clip = cut;
+      frame.push_back(std::move(part));
+    }
+  }
+  scratch.clear();
+}
+
 // The draw phase: the layout passes, then, for a frame that someone looks at, every camera in
 // depth order asks the renderers on the layers it draws.
 void DrawFrame() {
@@ -97,6 +145,7 @@ void DrawFrame() {
   World::Get().Live(EngineKind::Renderer, false, r.renderers);
   std::swap(r.views, r.prevViews);
   r.views.clear();
+  SpriteMask::WorldRects(r.maskRects);
   for (Camera* cam : r.cams) {
     r.views.push_back({cam->depth, cam->transform->position(), cam->orthographicSize, cam->backgroundColor});
     for (Renderer* rd : r.renderers) {
@@ -104,6 +153,7 @@ void DrawFrame() {
       if (const Camera* only = rd->drawingCamera(); only && only != cam) continue;
       const size_t from = r.frame.size();
       rd->Submit(r.frame);
+      if (rd->maskInteraction == SpriteMaskInteraction::VisibleInsideMask) ClipToMasks(r.frame, from, r.maskRects);
       for (size_t i = from; i < r.frame.size(); ++i) {
         DrawCommand& c = r.frame[i];
         c.cameraDepth = cam->depth;
@@ -183,6 +233,12 @@ uint64_t DrawList::unchangedFrames() { return RS().unchanged; }
 void Renderer::Deserialize(const Json& j) {
   sortingLayerName = j.value("sortingLayer", sortingLayerName);
   sortingOrder = j.value("sortingOrder", sortingOrder);
+  if (auto it = j.find("maskInteraction"); it != j.end() && it->is_string()) {
+    const std::string m = it->get<std::string>();
+    if (m == "VisibleInsideMask") maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+    else if (m == "None") maskInteraction = SpriteMaskInteraction::None;
+    else Log::Warning("maskInteraction \"" + m + "\" is not known; drawn without masks");
+  }
   SetEnabled(j.value("enabled", true));
 }
 

@@ -112,7 +112,7 @@ struct DrawCommand {
   std::string font;
   int fontSize = 32;
   TextAnchor alignment = TextAnchor::MiddleCenter;
-  // Clipping rectangle in world units (masks); empty when none.
+  // Clipping rectangle in world units (UI masks and sprite masks); empty when none.
   bool clipped = false;
   Rect clip;
   // A UI graphic's own material, when it has one.
@@ -151,11 +151,15 @@ class DrawList {
   static uint64_t unchangedFrames();
 };
 
+// How a renderer meets the sprite masks: not at all, or shown only where a mask covers it.
+enum class SpriteMaskInteraction { None, VisibleInsideMask };
+
 // Base of everything that draws: sprites, images, texts, particles, skeletal animations.
 class Renderer : public Component {
  public:
   std::string sortingLayerName = "Default";
   int sortingOrder = 0;
+  SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
   int sortingLayerIndex() const { return layerIndex_.Of(sortingLayerName); }
   // Adds this renderer's commands for the camera; called only while active and enabled.
   virtual void Submit(std::vector<DrawCommand>& out) = 0;

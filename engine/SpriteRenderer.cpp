@@ -1,5 +1,8 @@
 #include "engine/SpriteRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Log.h"
 
 namespace engine {
@@ -83,6 +86,35 @@ void SkinnedSpriteRenderer::Deserialize(const Json& j) {
   Renderer::Deserialize(j);
   sprite = ReadSprite(j, sprite);
   color = ReadColor(j, color);
+}
+
+namespace {
+std::vector<Ref<SpriteMask>>& Masks() {
+  static std::vector<Ref<SpriteMask>> masks;
+  return masks;
+}
+}  // namespace
+
+void SpriteMask::Deserialize(const Json& j) {
+  auto it = j.find("size");
+  if (it == j.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) return;
+  size = {std::max(0.0f, (*it)[0].get<float>()), std::max(0.0f, (*it)[1].get<float>())};
+}
+
+void SpriteMask::Awake() { Masks().emplace_back(this); }
+
+Rect SpriteMask::WorldRect() const {
+  const Vector3 p = transform->position(), s = transform->lossyScale();
+  const float w = size.x * std::fabs(s.x), h = size.y * std::fabs(s.y);
+  return {p.x - w / 2, p.y - h / 2, w, h};
+}
+
+void SpriteMask::WorldRects(std::vector<Rect>& out) {
+  out.clear();
+  auto& masks = Masks();
+  std::erase_if(masks, [](const Ref<SpriteMask>& m) { return !m; });
+  for (auto& m : masks)
+    if (SpriteMask* mask = m.get(); !mask->destroyPending() && mask->isActiveAndEnabled()) out.push_back(mask->WorldRect());
 }
 
 Tween DOColor(SpriteRenderer* r, Color end, float duration) {

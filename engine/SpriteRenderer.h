@@ -47,6 +47,21 @@ class SkinnedSpriteRenderer : public Renderer {
   void Deserialize(const Json& j) override;  // as SpriteRenderer: "sprite", "color", sorting keys
 };
 
+// A rectangle in which the renderers that draw inside masks show ("maskInteraction":
+// "VisibleInsideMask"), as a cell of the board keeps the pieces falling in from above hidden
+// until they reach it. Axis-aligned: size in the object's own units, centred on it, scaled
+// with it.
+class SpriteMask : public Component {
+ public:
+  Vector2 size{1, 1};
+  Rect WorldRect() const;
+  // Properties: "size": [w, h].
+  void Deserialize(const Json& j) override;
+  void Awake() override;
+  // The rectangles of the active, enabled masks, in the order they were made.
+  static void WorldRects(std::vector<Rect>& out);
+};
+
 // Colour tweens tied to the renderer: they stop silently when it goes. DOFade moves only the
 // alpha, so a tint set meanwhile stays.
 Tween DOColor(SpriteRenderer* r, Color end, float duration);

@@ -263,6 +263,8 @@ ItemBase* Node::InstantiateItem(ItemType kind, int color, int layers) {
   path += std::to_string(layers);
   engine::GameObject* go = ResourceManager::CreateSprite(path, transform, 3);
   go->transform->SetLocalPosition({0, 0, 0});
+  // Like every piece, seen only inside the board's cells (their masks).
+  if (auto* r = go->GetComponent<engine::SpriteRenderer>()) r->maskInteraction = engine::SpriteMaskInteraction::VisibleInsideMask;
   ItemBase* p = MakeItemComponent(go);
   if (!p) {
     engine::DestroyImmediate(go);

@@ -128,6 +128,7 @@ void Item::BuildLook() {
     auto* r = sprite->AddComponent<SpriteRenderer>();
     r->sprite = spriteRenderer->sprite;
     r->sortingOrder = spriteRenderer->sortingOrder;
+    r->maskInteraction = spriteRenderer->maskInteraction;
     r->sortingLayerName = spriteRenderer->sortingLayerName;
     spriteRenderer->sprite = nullptr;
   }
@@ -288,6 +289,7 @@ void Item::ChangeType(ItemType typeTo) {
     child->transform->SetLocalPosition({0, 0, 0});
     target = child->AddComponent<SpriteRenderer>();
     target->sortingOrder = 3;
+    target->maskInteraction = engine::SpriteMaskInteraction::VisibleInsideMask;
     goSprite = child;
     transform_goSprite = child->transform;
   }

@@ -212,3 +212,50 @@ TEST_F(SpriteTest, ColourTweensReachTheirEndAndDieWithTheRenderer) {
   EXPECT_FALSE(doomedDone);
 }
 }  // namespace
+
+namespace {
+
+// A renderer drawn only inside the masks: once per mask it meets, cut to that mask.
+TEST_F(SpriteTest, ARendererInsideMasksShowsOnlyWhereTheyCoverIt) {
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->transform->SetPosition({0, 0, -10});
+  cam->AddComponent<Camera>()->isMain = true;
+  for (float x : {-1.0f, 1.0f}) {
+    GameObject* cell = GameObject::Create("Cell");
+    cell->transform->SetPosition({x, 0, 0});
+    cell->AddComponent<SpriteMask>()->size = {2, 2};
+  }
+  auto sprite = std::make_shared<Sprite>();
+  sprite->rect = {0, 0, 200, 200};  // 2 x 2 units at 100 pixels a unit
+  auto piece = [&](const char* name, Vector3 at, SpriteMaskInteraction m) {
+    GameObject* go = GameObject::Create(name);
+    go->transform->SetPosition(at);
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->sprite = sprite;
+    r->maskInteraction = m;
+    return go;
+  };
+  piece("Between", {0, 0, 0}, SpriteMaskInteraction::VisibleInsideMask);     // half in each cell
+  piece("Above", {1, 1.5f, 0}, SpriteMaskInteraction::VisibleInsideMask);    // its lower quarter in
+  piece("Outside", {0, 3, 0}, SpriteMaskInteraction::VisibleInsideMask);     // falling in from above
+  piece("Unmasked", {0, 3, 0}, SpriteMaskInteraction::None);
+  Engine::Step();
+
+  auto between = DrawList::CommandsOf("Between");
+  ASSERT_EQ(between.size(), 2u);
+  EXPECT_FLOAT_EQ(between[0]->clip.x, -1);
+  EXPECT_FLOAT_EQ(between[0]->clip.width, 1);
+  EXPECT_FLOAT_EQ(between[1]->clip.x, 0);
+  EXPECT_FLOAT_EQ(between[1]->clip.width, 1);
+  auto above = DrawList::CommandsOf("Above");
+  ASSERT_EQ(above.size(), 1u);
+  EXPECT_TRUE(above[0]->clipped);
+  EXPECT_FLOAT_EQ(above[0]->clip.y, 0.5f);
+  EXPECT_FLOAT_EQ(above[0]->clip.height, 0.5f);
+  EXPECT_TRUE(DrawList::CommandsOf("Outside").empty());
+  auto plain = DrawList::CommandsOf("Unmasked");
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_FALSE(plain[0]->clipped);
+}
+
+}  // namespace

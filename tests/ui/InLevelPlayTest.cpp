@@ -291,3 +291,34 @@ TEST_F(InLevelTest, TouchingAnEmptyBoosterOpensTheDialogToo) {
 
 }  // namespace
 }  // namespace playtest
+
+namespace playtest {
+namespace {
+
+// New pieces start above the board and fall in: the cells' masks show them only inside.
+TEST_F(InLevelTest, PiecesFallingInShowOnlyInsideTheCells) {
+  engine::DrawList::SetRecording(true);
+  Start(Level().Moves(5).ColourGoal(1, 30).Board({"1 1 5 6", "2 3 1 4", "5 6 2 3"}));
+  h.Swap(1, 2, SwapDir::Up);
+  game::Board& b = B();
+  const float top = b.transform->position().y + b.Row() * b.nodeSize / 2;
+  int framesWithOneAbove = 0;
+  for (int frame = 0; frame < 90; ++frame) {
+    bool oneAbove = false;
+    for (game::Item* item : engine::GameObject::FindObjectsOfType<game::Item>())
+      oneAbove = oneAbove || (item->started() && item->transform->position().y > top);
+    engine::Engine::Step();
+    framesWithOneAbove += oneAbove;
+    for (const engine::DrawCommand& c : engine::DrawList::Commands()) {
+      engine::GameObject* owner = c.ownerRef.get();
+      if (!owner || !owner->GetComponentInParent<game::Item>() || c.position.y <= top) continue;
+      EXPECT_TRUE(c.clipped && c.clip.y + c.clip.height <= top + 1e-4f)
+          << c.ownerPath() << " at y " << c.position.y << " shows above the board's top " << top;
+    }
+  }
+  EXPECT_GT(framesWithOneAbove, 0) << "new pieces waited above the board";
+  ASSERT_TRUE(h.Settle(10));
+}
+
+}  // namespace
+}  // namespace playtest
