@@ -145,5 +145,19 @@ TEST_F(PlayTest, PiecesFallThroughAPortal) {
   ExpectFileRows({". . .", "3 # 4", "5 5 3", "4 4 5", "3 1 4"});
 }
 
+TEST_F(PlayTest, APortalAboveItsOwnEntranceIsLeftOut) {
+  // The exit lies straight above the entrance: a piece arriving at the entrance would drop
+  // out of the exit, fall back onto the entrance and go round for ever.
+  Open(Level().Spawners({}).Portal({0, 1}, {2, 1}).Board({
+      "# 1 #",
+      "# . #",
+      "# . #",
+      "# 4 #"}));
+  ASSERT_TRUE(h.Settle(10)) << "the board never settled";
+  ExpectRows({"# . #", "# . #", "# 1 #", "# 4 #"});
+  EXPECT_TRUE(LogHas("The portal into 3,1 lies above its own entrance 1,1: pieces would fall through it for ever, so "
+                     "it is left out"));
+}
+
 }  // namespace
 }  // namespace playtest
