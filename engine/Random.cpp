@@ -38,6 +38,11 @@ Xoshiro& Gen() {
 }  // namespace
 
 void Random::InitState(uint64_t seed) { Gen().Seed(seed); }
+
+uint64_t Random::StateDigest() {
+  const auto& s = Gen().s;
+  return s[0] ^ Xoshiro::Rotl(s[1], 16) ^ Xoshiro::Rotl(s[2], 32) ^ Xoshiro::Rotl(s[3], 48);
+}
 uint64_t Random::NextBits() { return Gen().Next(); }
 
 int Random::Range(int lo, int hi) {

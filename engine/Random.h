@@ -15,6 +15,8 @@ class Random {
   // Uniform float in [0, 1].
   static float value();
   static uint64_t NextBits();
+  // A digest of the state, without drawing: two runs that drew alike have the same one.
+  static uint64_t StateDigest();
 };
 
 }  // namespace engine

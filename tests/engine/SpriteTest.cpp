@@ -188,6 +188,35 @@ TEST_F(SpriteTest, CommandCarriesWorldPlacementOfTheObject) {
   EXPECT_EQ(c.owner, piece);
   EXPECT_TRUE(DrawList::CommandsOf("Board").empty());
 }
+
+// A window shows a frame only when it draws something new: a picture that changed, a camera
+// that moved, or a fresh picture asked for.
+TEST_F(SpriteTest, AFrameThatDrawsWhatTheLastDrewIsNotPresentedAgain) {
+  struct Backend : RenderBackend {
+    std::string seen;
+    void Present(const std::vector<DrawCommand>&) override { seen += 'P'; }
+    void Unchanged() override { seen += '-'; }
+  } backend;
+  SetRenderBackend(&backend);
+  Camera* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+  auto* sr = GameObject::Create("Piece")->AddComponent<SpriteRenderer>();
+  sr->sprite = Resources::Load<Sprite>("Sprites/sheet");
+  Engine::RunFrames(2);  // the first frame is always shown
+  sr->color.a = 0.5f;
+  Engine::RunFrames(2);
+  sr->transform->SetPosition({0.25f, 0, 0});
+  Engine::Step();
+  cam->transform->SetPosition({1, 0, 0});
+  Engine::RunFrames(2);
+  sr->sprite = Resources::Load<Sprite>("Sprites/tile");
+  Engine::Step();
+  backend.Invalidate();
+  Engine::RunFrames(2);
+  GameObject::Create("Blank")->AddComponent<SpriteRenderer>();  // draws nothing
+  Engine::Step();
+  SetRenderBackend(nullptr);
+  EXPECT_EQ(backend.seen, "P-P-PP-PP--");
+}
 }  // namespace
 
 namespace {
