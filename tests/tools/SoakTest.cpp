@@ -1,10 +1,11 @@
-// The short soak: the bot plays every shipped level and every fixture level to its end with
-// two seeds, and every check holds after every turn (tools/soak/Soak.h). A shipped level
-// must load; a fixture the reader refuses must say why. The long soak is the runner's
-// `soak` command.
+// The short soak: the bot plays every fixture level to its end with two seeds, and the first
+// turns of every shipped level with one, and every check holds after every turn
+// (tools/soak/Soak.h). A shipped level must load; a fixture the reader refuses must say why.
+// The long soak, every level to its end with many seeds, is the runner's `soak` command.
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ struct SoakCase {
   soak::LevelSource level;
   bool shipped = false;
 };
+void PrintTo(const SoakCase& c, std::ostream* os) { *os << c.level.name; }
+
+// Enough turns of a shipped level to play its start, its layers and a cascade or two; there
+// are hundreds of them, and the long soak plays them out.
+constexpr int kShippedTurns = 4;
 
 std::vector<SoakCase> AllLevels() {
   auto id = [](std::string s) {
@@ -34,11 +40,15 @@ std::vector<SoakCase> AllLevels() {
 
 class ShortSoak : public testing::TestWithParam<SoakCase> {};
 
-TEST_P(ShortSoak, PlaysToItsEndWithEveryCheckHolding) {
+TEST_P(ShortSoak, PlaysWithEveryCheckHolding) {
   const SoakCase& c = GetParam();
-  for (uint64_t seed : {1u, 2u}) {
+  soak::RunOptions options;
+  if (c.shipped) options.maxTurns = kShippedTurns;
+  const std::vector<uint64_t> seeds = c.shipped ? std::vector<uint64_t>{static_cast<uint64_t>(c.level.level)}
+                                                : std::vector<uint64_t>{1, 2};
+  for (uint64_t seed : seeds) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    soak::RunResult r = soak::Play(c.level, seed);
+    soak::RunResult r = soak::Play(c.level, seed, options);
     if (!r.loaded) {
       EXPECT_FALSE(c.shipped) << "a shipped level does not load: " << r.error;
       EXPECT_FALSE(r.error.empty()) << "a refused level gives the reader's line";

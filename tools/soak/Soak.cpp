@@ -72,6 +72,33 @@ bool Free(const ItemBase* p) {
   return p && p->Movable() && !p->movableOil && game::ToItem(p)->CanSwap();
 }
 
+// Why the board is not at rest, for a failure's line.
+std::string Busy(PlayHarness& h) {
+  Board* b = h.board();
+  if (!b) return "no board";
+  std::string out = "state " + h.StateName();
+  auto add = [&](bool on, const std::string& what) {
+    if (on) out += ", " + what;
+  };
+  std::string where;
+  for (auto& r : b->DroppingItemList)
+    if (const ItemBase* p = r.get(); p && p->node)
+      where += " " + std::to_string(p->node->i) + "," + std::to_string(p->node->j) + (p->swapping ? " swapping" : "") +
+               (p->destroying ? " being destroyed" : "") + (!p->dropping ? " landed" : "") +
+               (p->node->item.get() != p ? " not held by its cell" : "");
+  add(b->DroppingItem() > 0, std::to_string(b->DroppingItem()) + " falling (at" + where + ")");
+  add(b->DestroyingItem() > 0, std::to_string(b->DestroyingItem()) + " being destroyed");
+  add(b->FlyingItem() > 0, std::to_string(b->FlyingItem()) + " in flight");
+  add(!b->listFlyingCollectableItem.empty(), "collectables in flight");
+  add(b->inRainbowDestroy, "a rainbow sweep");
+  add(b->inBreakerEffect, "a breaker effect");
+  add(b->inMagicCharging, "the magic meter's reward");
+  add(b->inBigCross, "a big cross");
+  add(b->inLevelStart, "the level start");
+  add(b->swapLock, "the swap lock");
+  return out;
+}
+
 // What the board shows that a move changes: every cell's piece and layers, the counters.
 std::string Snapshot(const PlayHarness& h) { return h.BoardJson().dump() + h.StateJson().dump(); }
 
@@ -240,12 +267,24 @@ void Perform(PlayHarness& h, const Action& a) {
 
 bool SettleQuiet(PlayHarness& h, float maxSeconds) {
   const double end = engine::Time::timeAsDouble + maxSeconds;
+  // The harness's idle test, but for the swap lock: on a timed level with collectables the
+  // board looks for matches every 0.6 s and each turn end takes 0.5 s, so the lock is up
+  // nearly all the time although the player can swap. The board standing still says more.
+  auto atRest = [&h] {
+    if (h.Ended()) return true;
+    Board* b = h.board();
+    if (!b || b->moveLeft <= 0 || b->IsLevelComplete()) return !b;  // the win-or-failure check is due
+    Board& m = *b;
+    return m.state == game::GameState::WaitUserSwap && m.DroppingItem() == 0 && m.DestroyingItem() == 0 &&
+           m.FlyingItem() <= 0 && m.listFlyingCollectableItem.empty() && !m.inRainbowDestroy && !m.inBreakerEffect &&
+           !m.inMagicCharging && !m.inBigCross && !m.inLevelStart;
+  };
   auto settle = [&] {
     const double left = end - engine::Time::timeAsDouble;
-    return left > 0 && h.Settle(static_cast<float>(left));
+    return left > 0 && engine::Engine::AdvanceUntil(atRest, static_cast<float>(left));
   };
-  // Idle twice, a moment apart, on the same board. Some boards are busy for a few frames now
-  // and then without changing (a level with cats looks for matches every 0.6 s).
+  // At rest twice, a moment apart, on the same board: between two passes of a cascade the
+  // board is at rest for a few frames with the cleared cells still empty.
   for (;;) {
     if (!settle()) return false;
     if (h.Ended()) return true;
@@ -346,7 +385,7 @@ RunResult Play(const LevelSource& level, uint64_t seed, const RunOptions& option
   };
   if (!SettleQuiet(h, options.settleSeconds)) {
     finish();
-    return fail("the board does not settle after the level start");
+    return fail("the board does not settle after the level start (" + Busy(h) + ")");
   }
   if (std::string why = checker.Check(*h.board()); !why.empty()) {
     finish();
@@ -365,7 +404,7 @@ RunResult Play(const LevelSource& level, uint64_t seed, const RunOptions& option
       if (!SettleQuiet(h, options.settleSeconds)) {
         finish();
         return fail("the board does not settle within " + std::to_string(int(options.settleSeconds)) + " s after " +
-                    a.Text());
+                    a.Text() + " (" + Busy(h) + ")");
       }
       if (std::string why = checker.Check(*h.board()); !why.empty()) {
         finish();
