@@ -3,7 +3,11 @@
 // where an index outside a list would show.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/FileSystem.h"
 #include "engine/Random.h"
+#include "fuzz/LevelFileCheck.h"
 #include "tests/level/LevelFixture.h"
 
 namespace {
@@ -72,6 +76,23 @@ TEST_F(LevelTest, MutatedFilesNeverBreakTheLoader) {
   // Both outcomes must be exercised, or the mutations say nothing.
   EXPECT_GT(loaded, 0);
   EXPECT_GT(failed, 0);
+}
+
+// What the level reader's fuzzer found (fuzz/run.sh), kept under tests/level/fuzz/ once
+// mended: each file read as the fuzzer reads it, and the rules hold.
+TEST(LevelFuzzFindings, StayMended) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(MATCH3_TEST_DATA) / "level" / "fuzz";
+  if (!fs::is_directory(dir)) GTEST_SKIP() << "the fuzzer has found nothing yet";
+  int seen = 0;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    auto bytes = engine::FileSystem::ReadFile(e.path().string());
+    ASSERT_TRUE(bytes) << e.path();
+    EXPECT_EQ(fuzzcheck::CheckLevelFile(*bytes), "") << e.path();
+    ++seen;
+  }
+  EXPECT_GT(seen, 0) << "an empty folder of findings";
 }
 
 }  // namespace
