@@ -1,7 +1,8 @@
 // The cost of drawing a play-scene-sized frame with SDL's software renderer, offscreen:
 // 81 tiles and 81 pieces (some scaling), 21 cell overlays, an effect of 30 particles and two
 // canvases (top and bottom bars with images, a filled meter and texts), all made of the
-// engine's own components. Frames per second and CPU time per frame.
+// engine's own components. Frames per second and CPU time per frame. And the window idle on
+// the first level's play scene, where a frame that changes nothing is not drawn again.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "board/PlayHarness.h"
+#include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -24,6 +27,7 @@
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "engine/sdl/SdlRender.h"
+#include "ui/Components.h"
 
 using namespace engine;
 
@@ -211,4 +215,41 @@ void BM_EmptyFrameSoftware(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EmptyFrameSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();
+}  // namespace
+
+namespace {
+// The play scene of the first level in the window, idle: the board settled and nothing
+// touched, as when the player looks away. What a frame costs the main thread when nothing
+// on the screen changes (the pacer's sleep not counted): the frame is stepped and its list
+// built, and the window redraws only what changed.
+void BM_IdleWindowFrame(benchmark::State& state) {
+  static const bool registered = (game::RegisterGameComponents(), true);
+  (void)registered;
+  Window w;
+  if (!w.Open()) {
+    state.SkipWithError("no offscreen window");
+    return;
+  }
+  Application::SetAssetPath(MATCH3_ASSETS);
+  Screen::width = 720;
+  Screen::height = 1280;
+  game::PlayHarness h;
+  game::PlayOptions o;
+  o.level = 1;
+  o.seed = 1;
+  if (!h.Open(o) || !h.Settle(10)) {
+    state.SkipWithError("the first level does not open and settle");
+    return;
+  }
+  auto frame = [&] {
+    Engine::Step(Engine::kFrameTime);
+    if (w.backend->TakeDrawn()) SDL_RenderPresent(w.renderer);
+  };
+  for (int i = 0; i < 60; ++i) frame();
+  const double built = double(DrawList::builtFrames()), unchanged = double(DrawList::unchangedFrames());
+  for (auto _ : state) frame();
+  const double shown = (double(DrawList::builtFrames()) - built) - (double(DrawList::unchangedFrames()) - unchanged);
+  state.counters["frames_drawn"] = shown / double(state.iterations());
+}
+BENCHMARK(BM_IdleWindowFrame)->Unit(benchmark::kMillisecond);
 }  // namespace
