@@ -424,37 +424,6 @@ void Board::InitProperties() {
     if (g.type == GameTargetType::Cat) collectableTargets.push_back(&g);
 }
 
-namespace {
-// Whether a piece leaving the exit can fall back onto the entrance, straight down or sliding
-// down a diagonal: it may then go round through the portal for ever, and the board would
-// never settle. Falls only go down, so only an exit above its entrance can do that.
-bool FallsBackInto(const Node* exit, const Node* entrance) {
-  if (exit->i >= entrance->i) return false;
-  std::vector<const Node*> todo{exit}, seen{exit};
-  while (!todo.empty()) {
-    const Node* n = todo.back();
-    todo.pop_back();
-    if (n == entrance) return true;
-    for (const Node* next : {n->BottomNeighbor(), n->BottomLeftNeighbor(), n->BottomRightNeighbor()}) {
-      if (!next || !next->CanStoreItem() || std::find(seen.begin(), seen.end(), next) != seen.end()) continue;
-      if (next == n->BottomNeighbor() && (n->bottomBar || next->topBar)) continue;
-      seen.push_back(next);
-      todo.push_back(next);
-    }
-  }
-  return false;
-}
-
-bool LeftOutAsLoop(const Node* in, const Node* out, int rows) {
-  if (!FallsBackInto(out, in)) return false;
-  // Rows as the level file counts them, from the bottom.
-  engine::Log::Error("The portal into " + std::to_string(rows - out->i - 1) + "," + std::to_string(out->j) +
-                     " lies above its own entrance " + std::to_string(rows - in->i - 1) + "," + std::to_string(in->j) +
-                     ": pieces would fall through it for ever, so it is left out");
-  return true;
-}
-}  // namespace
-
 void Board::InitFromToData() {
   const LevelLoader& level = LevelLoader::Instance();
   fromToNodeDict.clear();
@@ -468,7 +437,7 @@ void Board::InitFromToData() {
       std::vector<Node*> outs;
       for (const GridPos& e : exits) {
         Node* out = GetNode(e.row, e.column);
-        if (!out || !out->CanStoreItem() || LeftOutAsLoop(in, out, level.row)) continue;
+        if (!out || !out->CanStoreItem()) continue;
         outs.push_back(out);
         ParticleManager::Instance()->SpawnParticle("Effects/Common/effect_chuansongmen1", {0, 0.62f, 0}, out->transform, 5);
       }
@@ -479,7 +448,7 @@ void Board::InitFromToData() {
   for (const auto& [from, to] : level.fromToDict) {
     Node* in = GetNode(from.row, from.column);
     Node* out = GetNode(to.row, to.column);
-    if (!in || !out || !in->CanStoreItem() || !out->CanStoreItem() || LeftOutAsLoop(in, out, level.row)) continue;
+    if (!in || !out || !in->CanStoreItem() || !out->CanStoreItem()) continue;
     ParticleManager::Instance()->SpawnParticle("Effects/Common/effect_chuansongmen", {0, -0.62f, 0}, in->transform, 5);
     ParticleManager::Instance()->SpawnParticle("Effects/Common/effect_chuansongmen1", {0, 0.62f, 0}, out->transform, 5);
     fromToNodeDict.emplace_back(in, out);

@@ -37,9 +37,8 @@ void Collect(const ui_detail::Index& ix, const Transform* t, Canvas* sorting, bo
              int cameraDepth, int& index, std::vector<Hit>& out) {
   GameObject* go = t->gameObject;
   if (!go->activeSelf() || go->destroyPending()) return;
-  const ui_detail::NodeInfo* n = ix.Find(go);
-  auto* rt = dynamic_cast<const RectTransform*>(t);
-  if (n) {
+  if (const ui_detail::NodeInfo* n = ix.Find(go)) {
+    auto* rt = dynamic_cast<const RectTransform*>(t);
     if (n->canvas && n->canvas->overrideSorting && !n->canvas->isRootCanvas()) sorting = n->canvas;
     for (CanvasGroup* g : n->groups) blocked = g->ignoreParentGroups ? !g->blocksRaycasts : (blocked || !g->blocksRaycasts);
     bool inside = false, insideKnown = false;
@@ -217,8 +216,9 @@ void Scroll(Vector2 delta) {
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
   std::vector<Hit> hits;
   int index = 0;
-  ui_detail::Index ix;
-  for (Canvas* c : ix.roots) {
+  const std::vector<Canvas*> roots = ui_detail::Index::Current().roots;  // a camera lookup may change the table
+  for (Canvas* c : roots) {
+    const ui_detail::Index& ix = ui_detail::Index::Current();
     c->Refresh();
     Camera* cam = c->camera();
     Collect(ix, c->transform, c, false, c->ScreenToWorld(screen), cam ? cam->depth : 0, index, hits);

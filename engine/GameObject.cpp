@@ -27,6 +27,7 @@ void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   bool wasActive = isActiveAndEnabled();
   enabled_ = on;
+  World::Get().TouchUi(this);
   if (!awoken_ || !gameObject->activeInHierarchy()) return;
   if (!wasActive && on) World::Get().Enable(this);
   if (wasActive && !on) World::Get().Disable(this);
@@ -287,6 +288,7 @@ void World::RequestDestroy(Component* c) {
   if (!c || !c->IsAlive() || c == c->transform) return;
   if (!c->destroyPending_) componentDestroyQueue.push_back(c);
   c->destroyPending_ = true;
+  TouchUi(c);
   pendingDestroys = true;
 }
 void World::KeepAcrossScenes(GameObject* obj) {
@@ -319,6 +321,7 @@ GameObject* World::NewObject(const std::string& name) {
 
 void World::RegisterComponent(Component* c) {
   c->order_ = nextComponentOrder++;
+  TouchUi(c);
   components.push_back(c);
   EngineKind kind = EngineKind::Count;
   if (dynamic_cast<Renderer*>(c)) kind = EngineKind::Renderer;
@@ -351,9 +354,11 @@ void World::Awake(Component* c) {
 }
 void World::Enable(Component* c) {
   QueueStart(c);
+  TouchUi(c);
   Guard("OnEnable", c, [c] { c->OnEnable(); });
 }
 void World::Disable(Component* c) {
+  TouchUi(c);
   Guard("OnDisable", c, [c] { c->OnDisable(); });
   // Deactivating an object ends the sequences its components own.
   if (!c->gameObject->activeInHierarchy()) KillRoutines(c);
@@ -389,11 +394,14 @@ void World::OnActiveChanged(GameObject* go, bool wasActive) {
 
 void World::DestroyComponentNow(Component* c) {
   if (!c->IsAlive()) return;
+  deadSinceCompact = true;
+  if (!c->gameObject->destroyPending_) lostComponents.push_back(c->gameObject);
   if (c->awoken_ && c->enabled_ && c->gameObject->activeInHierarchy()) Guard("OnDisable", c, [c] { c->OnDisable(); });
   Guard("OnDestroy", c, [c] { c->OnDestroy(); });
   KillRoutines(c);
   Messenger::RemoveAllOf(c);
   c->MarkDead();
+  TouchUi(c);
 }
 
 void World::DestroyNow(GameObject* go) {
@@ -407,7 +415,8 @@ void World::DestroyNow(GameObject* go) {
   go->MarkDead();
   if (go->transform->parent_) std::erase(go->transform->parent_->children_, go->transform);
   go->transform->parent_ = nullptr;
-  pendingDestroys = true;  // compaction
+  deadSinceCompact = true;
+  pendingDestroys = true;  // a destroy outside the frame's own is cleaned up at the next
 }
 
 void World::DestroyDue() {
@@ -457,16 +466,19 @@ void World::DestroyDue() {
 }
 
 void World::Compact() {
+  if (!deadSinceCompact) return;
+  deadSinceCompact = false;
   auto dead = [](Component* c) { return !c->IsAlive(); };
   for (auto* list : {&components, &updaters, &lateUpdaters, &fixedUpdaters, &unstarted}) std::erase_if(*list, dead);
   for (auto& list : byKind) std::erase_if(list, dead);
   std::erase_if(destroyQueue, [](GameObject* g) { return !g->IsAlive(); });
   std::erase_if(componentDestroyQueue, dead);
   std::erase_if(objectList, [](GameObject* g) { return !g->IsAlive(); });
+  // Components removed from live objects, before the dead objects go with theirs.
+  for (GameObject* go : lostComponents)
+    if (go->IsAlive()) std::erase_if(go->components_, [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); });
+  lostComponents.clear();
   std::erase_if(objects, [](const std::unique_ptr<GameObject>& g) { return !g->IsAlive(); });
-  // Components removed from live objects.
-  for (auto& go : objects)
-    std::erase_if(go->components_, [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); });
 }
 
 void World::Clear(bool includePersistent) {

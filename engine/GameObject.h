@@ -90,6 +90,7 @@ class Component : public Object {
   bool destroyPending_ = false;
   uint8_t lacks_ = 0;
   bool startQueued_ = false;
+  bool uiIndexed_ = false;  // the UI's table of objects lists it
   uint64_t order_ = 0;  // attach order, across all objects
   struct Method {
     std::function<void()> plain;

@@ -100,7 +100,7 @@ void Walk(const ui_detail::Index& ix, const Transform* t, Canvas* sorting, const
     if (n->canvas && n->canvas->overrideSorting && !n->canvas->isRootCanvas()) sorting = n->canvas;
     for (CanvasGroup* g : n->groups) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
     for (Graphic* g : n->graphics)
-      g->pass_ = {g_passFrame, g_orderCounter++, sorting, cam, clipped, clip, alpha, n->hidesGraphic};
+      g->pass_ = {g_passFrame, g_orderCounter++, sorting, cam, clipped, clip, alpha, n->hidesGraphic()};
     if (auto* rt = dynamic_cast<const RectTransform*>(t); rt && n->masks) {
       Rect box = WorldBox(rt);
       clip = clipped ? Intersect(clip, box) : box;
@@ -124,8 +124,9 @@ void PrepareDraw() {
   g_passFrame = Time::frameCount;
   if (g_layoutFrame != Time::frameCount) Canvas::ForceUpdateCanvases();
   g_orderCounter = 0;
-  ui_detail::Index ix;
-  for (Canvas* c : ix.roots) Walk(ix, c->transform, c, c->camera(), false, {}, 1);
+  const ui_detail::Index& ix = ui_detail::Index::Current();
+  const std::vector<Canvas*> roots = ix.roots;  // a camera lookup may build the table again
+  for (Canvas* c : roots) Walk(ui_detail::Index::Current(), c->transform, c, c->camera(), false, {}, 1);
 }
 
 struct UISystemInit {
@@ -147,22 +148,45 @@ struct UISystemInit {
 
 // ------------------------------------------------------------------ index
 
-ui_detail::Index::Index() {
+bool ui_detail::NodeInfo::hidesGraphic() const {
+  for (const Mask* m : maskComponents)
+    if (!m->showMaskGraphic) return true;
+  return false;
+}
+
+const ui_detail::Index& ui_detail::Index::Current() {
+  static Index ix;
+  const uint64_t v = World::Get().uiVersion;
+  if (ix.version_ != v) {
+    ix.Build();
+    ix.version_ = v;
+  }
+  // Which canvases are roots and active follows the hierarchy, which may change meanwhile.
+  ix.roots.clear();
+  for (Canvas* c : ix.canvases_)
+    if (c->isActiveAndEnabled() && c->isRootCanvas()) ix.roots.push_back(c);
+  return ix;
+}
+
+void ui_detail::Index::Build() {
+  nodes_.clear();
+  canvases_.clear();
   for (Canvas* c : Members<Canvas>())
-    if (c->enabled()) nodes_[c->gameObject].canvas = c;
+    if (c->enabled()) {
+      nodes_[c->gameObject].canvas = c;
+      canvases_.push_back(c);
+    }
   for (CanvasGroup* g : Members<CanvasGroup>())
     if (g->enabled()) nodes_[g->gameObject].groups.push_back(g);
   for (Mask* m : Members<Mask>())
     if (m->enabled()) {
       nodes_[m->gameObject].masks = true;
-      if (!m->showMaskGraphic) nodes_[m->gameObject].hidesGraphic = true;
+      nodes_[m->gameObject].maskComponents.push_back(m);
     }
   for (RectMask2D* m : Members<RectMask2D>())
     if (m->enabled()) nodes_[m->gameObject].masks = true;
   for (Graphic* g : Members<Graphic>())
     if (g->enabled()) nodes_[g->gameObject].graphics.push_back(g);
-  for (Canvas* c : Members<Canvas>())
-    if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
 }
 
 Canvas::Canvas() { ui_detail::Register(this); }

@@ -1,11 +1,13 @@
 #pragma once
-// Engine-internal: the UI components are registered when made, and each walk down the
-// canvases (the raycast, the draw pass) first builds a table by object from those lists, so
-// it asks the table instead of casting every component of every object.
+// Engine-internal: the UI components are registered when made, and the walks down the
+// canvases (the raycast, the draw pass) ask a table by object built from those lists instead
+// of casting every component of every object. The table is built again only after a UI
+// component was made, attached, enabled, disabled or destroyed.
 #include <unordered_map>
 #include <vector>
 
 #include "engine/UI.h"
+#include "engine/World.h"
 
 namespace engine::ui_detail {
 
@@ -17,6 +19,7 @@ std::vector<Ref<T>>& Registry() {
 template <class T>
 void Register(T* t) {
   Registry<T>().emplace_back(t);
+  World::Get().MarkUiIndexed(t);
 }
 // The live members (made, not destroyed), attached to an object, in the order they were made.
 template <class T>
@@ -34,13 +37,16 @@ struct NodeInfo {
   Canvas* canvas = nullptr;             // an enabled canvas on the object
   std::vector<CanvasGroup*> groups;     // enabled groups
   bool masks = false;                   // an enabled Mask or RectMask2D
-  bool hidesGraphic = false;            // a Mask that does not show its own graphic
+  std::vector<Mask*> maskComponents;    // enabled Masks
   std::vector<Graphic*> graphics;       // enabled graphics
+  // A Mask that does not show its own graphic (read as it stands now).
+  bool hidesGraphic() const;
 };
 
 class Index {
  public:
-  Index();
+  // The table as the UI components stand, built again when one of them changed.
+  static const Index& Current();
   const NodeInfo* Find(const GameObject* go) const {
     auto it = nodes_.find(go);
     return it == nodes_.end() ? nullptr : &it->second;
@@ -48,7 +54,10 @@ class Index {
   std::vector<Canvas*> roots;  // active, enabled root canvases in the order they were made
 
  private:
+  void Build();
   std::unordered_map<const GameObject*, NodeInfo> nodes_;
+  std::vector<Canvas*> canvases_;  // enabled canvases, for the roots
+  uint64_t version_ = 0;
 };
 
 }  // namespace engine::ui_detail

@@ -60,7 +60,21 @@ class World {
   std::vector<Component*> byKind[static_cast<int>(EngineKind::Count)];
   uint64_t nextOrder = 1;
   uint64_t nextComponentOrder = 1;
+  // Changes whenever a component the UI's table lists is made, attached, enabled, disabled
+  // or destroyed.
+  uint64_t uiVersion = 1;
+  void MarkUiIndexed(Component* c) {
+    c->uiIndexed_ = true;
+    ++uiVersion;
+  }
+  void TouchUi(const Component* c) {
+    if (c->uiIndexed_) ++uiVersion;
+  }
   bool pendingDestroys = false;
+  // Something died since the lists were last cleaned, and the live objects that lost a
+  // component of their own.
+  bool deadSinceCompact = false;
+  std::vector<GameObject*> lostComponents;
   // Objects with a destroy asked for (now or later) and components destroyed on their own.
   std::vector<GameObject*> destroyQueue;
   std::vector<Component*> componentDestroyQueue;

@@ -35,20 +35,29 @@ bool FreeExit(const Node* exit) { return exit && !exit->item && exit->CanStoreIt
 
 Vector3 CellPosition(const Node* n) { return n->transform->position(); }
 
-}  // namespace
+Node* FallTarget(Node* own);
 
-Node* Item::GetNextNodeContainer() const {
-  Node* own = node.get();
-  if (!own) return nullptr;
-  if (const BoardBase* b = Board()) {
-    if (!b->multiFromTo) {
-      if (Node* exit = SingleExitOf(b, own); FreeExit(exit)) return exit;
-    } else if (auto* exits = MultipleExitsOf(b, own)) {
-      for (Node* exit : *exits)
-        if (FreeExit(exit)) return exit;
-    }
+// Whether a piece going from the entrance out of this exit would fall, straight or down the
+// diagonals, back onto the entrance it left: it would then go round through the portal for
+// ever and the board never come to rest. The fall is followed as the board stands, with the
+// entrance free.
+bool FallsBackInto(Node* entrance, Node* exit) {
+  engine::Ref<ItemBase> leaving = entrance->item;
+  entrance->item = nullptr;
+  bool back = false;
+  Node* c = exit;
+  for (int steps = 0; c && steps < 100 && !back; ++steps) {
+    c = FallTarget(c);
+    back = c == entrance;
   }
+  entrance->item = leaving;
+  return back;
+}
 
+bool UsableExit(Node* entrance, Node* exit) { return FreeExit(exit) && !FallsBackInto(entrance, exit); }
+
+// The cell below (or down a diagonal) that a piece on `own` falls into next, portals aside.
+Node* FallTarget(Node* own) {
   if (Node* bottom = own->BottomNeighbor(); bottom && bottom->CanFillDown(own) && !bottom->topBar) return bottom;
 
   if (Node* d = own->BottomLeftNeighbor()) {
@@ -62,6 +71,22 @@ Node* Item::GetNextNodeContainer() const {
     if (open && r->CanFillDown(own) && (!r->topBar || !r->leftBar)) return r;
   }
   return nullptr;
+}
+
+}  // namespace
+
+Node* Item::GetNextNodeContainer() const {
+  Node* own = node.get();
+  if (!own) return nullptr;
+  if (const BoardBase* b = Board()) {
+    if (!b->multiFromTo) {
+      if (Node* exit = SingleExitOf(b, own); UsableExit(own, exit)) return exit;
+    } else if (auto* exits = MultipleExitsOf(b, own)) {
+      for (Node* exit : *exits)
+        if (UsableExit(own, exit)) return exit;
+    }
+  }
+  return FallTarget(own);
 }
 
 // A fall from a portal entrance into its own exit: the piece first drops one cell below the

@@ -145,9 +145,9 @@ TEST_F(PlayTest, PiecesFallThroughAPortal) {
   ExpectFileRows({". . .", "3 # 4", "5 5 3", "4 4 5", "3 1 4"});
 }
 
-TEST_F(PlayTest, APortalAboveItsOwnEntranceIsLeftOut) {
-  // The exit lies straight above the entrance: a piece arriving at the entrance would drop
-  // out of the exit, fall back onto the entrance and go round for ever.
+TEST_F(PlayTest, APieceDoesNotGoRoundThroughAPortalThatLeadsBackToItsEntrance) {
+  // The exit lies straight above the entrance: a piece that took the portal would fall back
+  // onto the entrance and go round for ever. It stays on the entrance instead.
   Open(Level().Spawners({}).Portal({0, 1}, {2, 1}).Board({
       "# 1 #",
       "# . #",
@@ -155,8 +155,6 @@ TEST_F(PlayTest, APortalAboveItsOwnEntranceIsLeftOut) {
       "# 4 #"}));
   ASSERT_TRUE(h.Settle(10)) << "the board never settled";
   ExpectRows({"# . #", "# . #", "# 1 #", "# 4 #"});
-  EXPECT_TRUE(LogHas("The portal into 3,1 lies above its own entrance 1,1: pieces would fall through it for ever, so "
-                     "it is left out"));
 }
 
 }  // namespace

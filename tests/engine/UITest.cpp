@@ -180,6 +180,39 @@ TEST_F(UITest, PointerOverUiFollowsThePointerAndBlockers) {
   EXPECT_FALSE(EventSystem::IsPointerOverGameObject(3));
 }
 
+// The raycast keeps its table of the interface between frames: every kind of change to the
+// interface must reach the next ray.
+TEST_F(UITest, TheRaySeesEveryChangeToTheInterface) {
+  Canvas* canvas = MakeCanvas("CanvasUI2", 60);
+  Image* button = MakeImage("Button", canvas->transform, {100, 100}, {0, -300});
+  const Vector2 over{360, 340};
+  auto hit = [&] { return EventSystem::Raycast(over); };
+  EXPECT_EQ(hit(), button->gameObject);
+  button->SetEnabled(false);
+  EXPECT_EQ(hit(), nullptr) << "disabled";
+  // Enabled again while its object is inactive, then the object shown.
+  button->gameObject->SetActive(false);
+  button->SetEnabled(true);
+  EXPECT_EQ(hit(), nullptr) << "hidden";
+  button->gameObject->SetActive(true);
+  EXPECT_EQ(hit(), button->gameObject) << "shown again";
+  // A new graphic on top, on an object made now; then taken away at once.
+  Image* cover = MakeImage("Cover", canvas->transform, {100, 100}, {0, -300});
+  EXPECT_EQ(hit(), cover->gameObject) << "made";
+  DestroyImmediate(cover->gameObject);
+  EXPECT_EQ(hit(), button->gameObject) << "destroyed";
+  // Moved under a canvas that is off, then back.
+  Canvas* other = MakeCanvas("Other", 70);
+  other->gameObject->SetActive(false);
+  button->transform->SetParent(other->transform, false);
+  EXPECT_EQ(hit(), nullptr) << "under a hidden canvas";
+  button->transform->SetParent(canvas->transform, false);
+  EXPECT_EQ(hit(), button->gameObject) << "back";
+  // A group that lets rays through, added now.
+  button->gameObject->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+  EXPECT_EQ(hit(), nullptr) << "group";
+}
+
 // ------------------------------------------------------------------ buttons
 
 struct ButtonScene {

@@ -3,6 +3,7 @@
 // one level named) and every level file of each fixture folder to its end, with random
 // moves from each seed, checking the board after every turn (tools/soak/Soak.h). One line a
 // game, then the figures. Status 1 when a check did not hold or a shipped level does not load.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -78,7 +79,7 @@ int Run(const sim::Args& argsIn) {
   options.maxTurns = static_cast<int>(turns);
   int runs = 0, failures = 0, refusedLevels = 0, won = 0, lost = 0, waiting = 0;
   long long allTurns = 0, refusedMoves = 0;
-  double frames = 0, cpu = 0;
+  double frames = 0, cpu = 0, longestBonus = 0;
   for (const Entry& e : levels) {
     for (long long k = 0; k < seeds; ++k) {
       const uint64_t seed = static_cast<uint64_t>(firstSeed + k);
@@ -98,6 +99,7 @@ int Run(const sim::Args& argsIn) {
       refusedMoves += r.refused;
       frames += static_cast<double>(r.frames);
       cpu += r.cpuSeconds;
+      longestBonus = std::max(longestBonus, r.bonusSeconds);
       if (!r.failure.empty()) {
         ++failures;
         std::printf("FAIL %s seed %llu: %s (turn %d, frame %lld)\n", r.level.c_str(), static_cast<unsigned long long>(seed),
@@ -122,8 +124,9 @@ int Run(const sim::Args& argsIn) {
   }
   std::printf("games %d: %d won, %d failed, %d waiting for the player; %d checks did not hold; %d level files refused\n",
               runs, won, lost, waiting, failures, refusedLevels);
-  std::printf("turns %lld (%lld moves refused), frames %.0f (%.0f s of game time), CPU %.2f s: %.0f frames per CPU second, %.0fx real time\n",
-              allTurns, refusedMoves, frames, frames / 60, cpu, cpu > 0 ? frames / cpu : 0, cpu > 0 ? frames / cpu / 60 : 0);
+  std::printf("turns %lld (%lld moves refused), frames %.0f (%.0f s of game time), CPU %.2f s: %.0f frames per CPU second, %.0fx real time; the longest bonus phase %.1f s\n",
+              allTurns, refusedMoves, frames, frames / 60, cpu, cpu > 0 ? frames / cpu : 0, cpu > 0 ? frames / cpu / 60 : 0,
+              longestBonus);
   return failures ? 1 : 0;
 }
 

@@ -32,6 +32,8 @@ namespace {
 constexpr float kBetweenPresses = 0.4f;
 // Longer than the board may look idle between two passes of one cascade (0.42 s).
 constexpr float kQuiet = 0.5f;
+// The longest a won level's bonus phase may take, in game time.
+constexpr float kBonusSeconds = 180;
 constexpr int kMaxLevels = 999;
 
 const char* DirName(SwapDir d) {
@@ -70,6 +72,13 @@ struct SceneEnd {
 
 bool Free(const ItemBase* p) {
   return p && p->Movable() && !p->movableOil && game::ToItem(p)->CanSwap();
+}
+
+// The won level's bonus phase: the moves left turn into breakers that all go off. It is the
+// win's own sequence, however long, not a turn that settles.
+bool InBonus(PlayHarness& h) {
+  const Board* b = h.board();
+  return b && b->state == game::GameState::BonusTime;
 }
 
 // Why the board is not at rest, for a failure's line.
@@ -271,7 +280,7 @@ bool SettleQuiet(PlayHarness& h, float maxSeconds) {
   // board looks for matches every 0.6 s and each turn end takes 0.5 s, so the lock is up
   // nearly all the time although the player can swap. The board standing still says more.
   auto atRest = [&h] {
-    if (h.Ended()) return true;
+    if (h.Ended() || InBonus(h)) return true;
     Board* b = h.board();
     if (!b || b->moveLeft <= 0 || b->IsLevelComplete()) return !b;  // the win-or-failure check is due
     Board& m = *b;
@@ -287,11 +296,11 @@ bool SettleQuiet(PlayHarness& h, float maxSeconds) {
   // board is at rest for a few frames with the cleared cells still empty.
   for (;;) {
     if (!settle()) return false;
-    if (h.Ended()) return true;
+    if (h.Ended() || InBonus(h)) return true;
     const std::string before = h.BoardJson().dump();
     h.Wait(kQuiet);
     if (!settle()) return false;
-    if (h.Ended() || h.BoardJson().dump() == before) return true;
+    if (h.Ended() || InBonus(h) || h.BoardJson().dump() == before) return true;
   }
 }
 
@@ -405,6 +414,15 @@ RunResult Play(const LevelSource& level, uint64_t seed, const RunOptions& option
         finish();
         return fail("the board does not settle within " + std::to_string(int(options.settleSeconds)) + " s after " +
                     a.Text() + " (" + Busy(h) + ")");
+      }
+      if (InBonus(h)) {
+        const double start = engine::Time::timeAsDouble;
+        if (!engine::Engine::AdvanceUntil([&h] { return h.Ended(); }, kBonusSeconds)) {
+          finish();
+          return fail("the bonus phase does not end within " + std::to_string(int(kBonusSeconds)) + " s (" + Busy(h) +
+                      ")");
+        }
+        res.bonusSeconds = engine::Time::timeAsDouble - start;
       }
       if (std::string why = checker.Check(*h.board()); !why.empty()) {
         finish();

@@ -2,8 +2,8 @@
 // The soak: a bot plays levels headless to their end with random moves a player could make,
 // and after every settled turn checks what must always hold: each cell holds at most one
 // piece and each piece on the board is held by its one cell, the board settles within the
-// time allowed, goal amounts never rise and the score never falls; a level ends won, failed
-// or waiting for the player. The runner's `soak` command and the tests use it; a game it
+// time allowed (a won level's bonus phase within its own), goal amounts never rise and the
+// score never falls; a level ends won, failed or waiting for the player. The runner's `soak` command and the tests use it; a game it
 // played can be kept as a recorded game and replayed frame for frame.
 #include <cstdint>
 #include <functional>
@@ -87,6 +87,7 @@ struct RunResult {
   int refused = 0;          // moves the board refused
   int64_t frames = 0;
   double cpuSeconds = 0;
+  double bonusSeconds = 0;  // game time of the won level's bonus phase
   RecordedGame game;        // what was played, to replay it
 };
 
