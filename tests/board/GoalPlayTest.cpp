@@ -100,17 +100,17 @@ INSTANTIATE_TEST_SUITE_P(
     Goals, GoalCountTest,
     testing::Values(
         // A piece that meets two goals counts toward the last one in the list only.
-        CountCase{"BombOfAColourGoesToTheBombGoal", Around("*2"), {{"target_s1", 4}, {"target_bomb", 2}}, {4, 1}},
+        CountCase{"BombOfAColourGoesToTheBombGoal", Around("*2"), {{"target_s1", 4}, {"target_bomb", 2}}, {4, 1}, {}},
         // ... unless that one is met: an open goal takes it first.
         CountCase{"MetGoalLeavesItToTheOpenOne", Around("*2"), {{"target_s1", 4}, {"target_bomb", 1}}, {3, 0}, {4, 0}},
-        CountCase{"RowBreakerIsALine", Around("-3"), {{"target_line", 2}}, {1}},
-        CountCase{"RainbowIsSame", Around("@"), {{"target_same", 2}}, {1}},
-        CountCase{"EggCountsForItsColour", Around("E4"), {{"target_s3", 2}}, {1}},
+        CountCase{"RowBreakerIsALine", Around("-3"), {{"target_line", 2}}, {1}, {}},
+        CountCase{"RainbowIsSame", Around("@"), {{"target_same", 2}}, {1}, {}},
+        CountCase{"EggCountsForItsColour", Around("E4"), {{"target_s3", 2}}, {1}, {}},
         // A stone counts when its last layer goes; the layer it leaves is a new piece.
-        CountCase{"StoneLayerLostCountsNothing", Around("S2"), {{"target_stone_0", 2}}, {2}},
-        CountCase{"LastStoneLayerCounts", Around("S1"), {{"target_stone_0", 2}}, {1}},
+        CountCase{"StoneLayerLostCountsNothing", Around("S2"), {{"target_stone_0", 2}}, {2}, {}},
+        CountCase{"LastStoneLayerCounts", Around("S1"), {{"target_stone_0", 2}}, {1}, {}},
         // A chocolate counts once, when its last layer goes.
-        CountCase{"TwoLayerChocolateHitOnceCountsNothing", Around("H2"), {{"target_chocolate", 2}}, {2}},
+        CountCase{"TwoLayerChocolateHitOnceCountsNothing", Around("H2"), {{"target_chocolate", 2}}, {2}, {}},
         CountCase{"ColourGoalAtZeroStaysAtZero", Around("2"), {{"target_s0", 3}, {"target_s1", 1}}, {3, 0}, {3, 0}}),
     [](const testing::TestParamInfo<CountCase>& i) { return std::string(i.param.name); });
 
