@@ -26,7 +26,9 @@ engine::GameObject* Child(engine::Transform* root, const std::string& path) {
 engine::GameObject* Setting(engine::Transform* root, const std::string& path) {
   if (path.empty()) return nullptr;
   if (engine::GameObject* go = Child(root, path)) return go;
-  return engine::EventSystem::FindByPath(path);
+  if (engine::GameObject* go = engine::EventSystem::FindByPath(path)) return go;
+  engine::Log::Warning((root ? root->Path() : std::string("?")) + ": no object at \"" + path + "\"");
+  return nullptr;
 }
 
 std::string Text(const engine::Json& j, const char* key) {

@@ -1,5 +1,6 @@
 #include "support/ProgramComponents.h"
 
-#include "core/Components.h"
+#include "ui/Components.h"
 
-void RegisterProgramComponents() { game::RegisterCoreComponents(); }
+// The window's tests draw the play scene too: every folder's types.
+void RegisterProgramComponents() { game::RegisterGameComponents(); }

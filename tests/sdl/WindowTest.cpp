@@ -31,6 +31,7 @@
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/SdlRender.h"
 #include "support/TempDir.h"
+#include "tests/sdl/PictureSupport.h"
 
 using namespace engine;
 using engine::sdl::RunResult;
@@ -38,35 +39,6 @@ using engine::sdl::RunWindowed;
 using engine::sdl::WindowOptions;
 
 namespace {
-
-struct Rgba {
-  int r, g, b, a;
-};
-
-// A loaded PNG, as RGBA bytes.
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<Uint8> px;
-  Rgba At(int x, int y) const {
-    const Uint8* p = &px[(size_t(y) * w + x) * 4];
-    return {p[0], p[1], p[2], p[3]};
-  }
-};
-
-Picture LoadPng(const std::string& file) {
-  Picture pic;
-  SDL_Surface* s = IMG_Load(file.c_str());
-  if (!s) return pic;
-  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(s);
-  if (!c) return pic;
-  pic.w = c->w, pic.h = c->h;
-  pic.px.resize(size_t(c->w) * c->h * 4);
-  for (int y = 0; y < c->h; ++y)
-    std::memcpy(&pic.px[size_t(y) * c->w * 4], static_cast<Uint8*>(c->pixels) + y * c->pitch, size_t(c->w) * 4);
-  SDL_FreeSurface(c);
-  return pic;
-}
 
 // How many colours a picture shows, sampled every fourth pixel: a blank one shows one.
 size_t DistinctColours(const Picture& pic) {

@@ -85,6 +85,9 @@ TEST_P(WinStars, TheScoreBarsMarksDecideTheStarsTheWinPanelRevealsAndStores) {
   ASSERT_TRUE(stars);
   EXPECT_EQ((*stars)[static_cast<size_t>(game::LevelLoader::Instance().level - 1)], c.stars);
   EXPECT_EQ(Shows("CanvasUI2/Panels/UIWin/Content/FloatCoin/TextNumber"), "20");
+  const engine::Vector3 coin = engine::EventSystem::FindByPath("CanvasUI2/Panels/UIWin/Content/FloatCoin")->transform->position();
+  const engine::Vector3 place = engine::EventSystem::FindByPath("CanvasUI2/Panels/UIWin/Content/CoinTarget")->transform->position();
+  EXPECT_NEAR(coin.y, place.y, 1e-3f) << "the coins flew to their place";
   EXPECT_TRUE(engine::EventSystem::FindByPath("CanvasUI2/Panels/UIWin/Content/ButtonQuit")->activeSelf());
 }
 
