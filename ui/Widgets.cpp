@@ -309,7 +309,14 @@ void VerticalSoftMaskScrollRect::OnScroll(engine::Vector2) {
   UpdateMaterial();
 }
 
+// The canvas maps its units into the world through its camera, so the rectangle's corners go
+// through that mapping to reach screen pixels.
 engine::Rect VerticalSoftMaskScrollRect::ScreenRect(const engine::RectTransform* rt, float h) {
+  if (engine::Canvas* cv = engine::Canvas::Of(rt)) {
+    const auto c = rt->GetWorldCorners();
+    const engine::Vector2 lo = cv->WorldToScreen(c[0]), hi = cv->WorldToScreen(c[2]);
+    return {lo.x, h - hi.y, hi.x - lo.x, hi.y - lo.y};
+  }
   const engine::Vector3 s = rt->lossyScale();
   const engine::Vector2 size{rt->rect().width * s.x, rt->rect().height * s.y};
   const engine::Vector3 p = rt->position();

@@ -150,7 +150,7 @@ class VerticalSoftMaskScrollRect : public engine::Component, public engine::IRec
   void OnRectTransformDimensionsChange() override { UpdateMaterial(); }
   void OnScroll(engine::Vector2 position);
   void UpdateMaterial();
-  // The screen rectangle of a rect transform, y measured down from the top of the screen.
+  // The screen rectangle of a rect transform in pixels, y measured down from the top.
   static engine::Rect ScreenRect(const engine::RectTransform* rt, float screenHeight);
 
  private:

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <tuple>
 #include <cctype>
 #include <cmath>
 
@@ -247,15 +248,56 @@ void SdlRenderBackend::Present(const std::vector<DrawCommand>& commands) {
     // rather than handed to SDL.
     if (!(c.color.a > 0.0f) || !Finite(c)) continue;
     const View v = ViewFor(c.cameraDepth);
-    ApplyClip(c, v);
-    if (c.kind == DrawCommand::Kind::Text)
-      DrawText(c, v);
+    if (c.material && c.material->shader == kSoftMaskShader)
+      DrawSoftMasked(c, v);
     else
-      DrawQuad(c, v);
+      DrawOne(c, v);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipOn_ = false;
   EvictTexts();
+}
+
+void SdlRenderBackend::DrawOne(const DrawCommand& c, const View& v) {
+  ApplyClip(c, v);
+  if (c.kind == DrawCommand::Kind::Text)
+    DrawText(c, v);
+  else
+    DrawQuad(c, v);
+}
+
+// The edge fade of a scrolled list: full strength between "_yMin" and "_yMax" (fractions of the
+// screen's height from its top), fading to nothing over "_yRangeTop" above and "_yRangeBottom"
+// below, drawn as the whole graphic cut into strips of falling alpha.
+void SdlRenderBackend::DrawSoftMasked(const DrawCommand& c, const View& v) {
+  const Material& m = *c.material;
+  // A fraction of the screen's height from the top, as a world height.
+  auto world = [&](float fromTop) { return v.cy + (height_ / 2.0f - fromTop * height_) / v.ppu; };
+  const Rect full = c.clipped ? c.clip : Rect{-1e6f, -1e6f, 2e6f, 2e6f};
+  auto part = [&](float fromTop0, float fromTop1, float alpha) {
+    const float top = world(fromTop0), bottom = world(fromTop1);
+    DrawCommand d = c;
+    const float y0 = std::max(bottom, full.y), y1 = std::min(top, full.y + full.height);
+    if (y1 <= y0 || alpha <= 0) return;
+    d.clipped = true;
+    d.clip = {full.x, y0, full.width, y1 - y0};
+    d.color.a *= alpha;
+    DrawOne(d, v);
+  };
+  const float yMin = m.GetFloat("_yMin"), yMax = m.GetFloat("_yMax");
+  const float rangeTop = m.GetFloat("_yRangeTop"), rangeBottom = m.GetFloat("_yRangeBottom");
+  part(yMin, yMax, 1);
+  constexpr float kStrip = 6;  // pixels
+  for (const auto& [from, range, down] : {std::tuple{yMin, rangeTop, false}, std::tuple{yMax, rangeBottom, true}}) {
+    const int strips = std::max(1, static_cast<int>(std::ceil(range * height_ / kStrip)));
+    if (range <= 0) continue;
+    for (int k = 0; k < strips; ++k) {
+      const float a = (k + 0.5f) / strips;  // 0 at the band's inner edge, 1 at its outer one
+      const float s0 = down ? from + range * k / strips : from - range * (k + 1) / strips;
+      const float s1 = down ? from + range * (k + 1) / strips : from - range * k / strips;
+      part(s0, s1, 1 - a);
+    }
+  }
 }
 
 void SdlRenderBackend::DrawQuad(const DrawCommand& c, const View& v) {

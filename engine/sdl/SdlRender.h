@@ -57,6 +57,9 @@ class SdlRenderBackend : public RenderBackend {
   SDL_Texture* Texture(const std::string& file);
   TTF_Font* Font(const std::string& file, int px);
   void ApplyClip(const DrawCommand& c, const View& v);
+  void DrawOne(const DrawCommand& c, const View& v);
+  void DrawSoftMasked(const DrawCommand& c, const View& v);
+  static constexpr const char* kSoftMaskShader = "UI/VerticalSoftMaskScrollRectShader";
   void DrawQuad(const DrawCommand& c, const View& v);
   void DrawFilled(const DrawCommand& c, const View& v, SDL_Texture* tex);
   void DrawText(const DrawCommand& c, const View& v);

@@ -206,3 +206,28 @@ INSTANTIATE_TEST_SUITE_P(Levels, BoosterLocks,
 
 }  // namespace
 }  // namespace playtest
+
+namespace playtest {
+namespace {
+
+// The free coin the host app's animation brings: picked up once, 30 coins, then gone.
+TEST_F(PlayTest, TheFreeCoinPaysThirtyCoinsWhenItIsPickedUp) {
+  Open(Level().Spawners({}).ColourGoal(1, 3).Board({"# 1 2 3", "2 3 4 5"}));
+  game::GameDataManager* record = game::GameDataManager::Instance();
+  const int coins = record->CoinCount();
+  auto t = engine::Resources::Load<engine::Template>("Prefabs/Anim/AnimFreeCoin");
+  ASSERT_TRUE(t);
+  engine::Ref<engine::GameObject> coin = engine::Instantiate(t);
+  h.Wait(0.5f);
+  EXPECT_EQ(record->CoinCount(), coins);
+  h.Wait(0.2f);
+  EXPECT_EQ(record->CoinCount(), coins + 30) << "its animation's pick-up";
+  h.Wait(3);
+  EXPECT_EQ(record->CoinCount(), coins + 30) << "once";
+  EXPECT_TRUE(coin);
+  h.Wait(3.5f);
+  EXPECT_FALSE(coin) << "gone 6 s after the pick-up";
+}
+
+}  // namespace
+}  // namespace playtest
