@@ -97,6 +97,10 @@ void CheckLayers(Lint& lint, const LevelLoader& l, const std::string& text) {
     for (size_t i = 0; ok && i < cells; ++i)
       ok = (*l.timebommValueMatrix)[i / static_cast<size_t>(C)][i % static_cast<size_t>(C)] == (*l.timebombValue)[i];
     lint.Check(ok, "[timer] rows and flat reading disagree (a trailing comma or a timebomb in the last column)");
+    // The number a timebomb shows is a picture of its own.
+    for (const std::string& t : *l.timebombValue)
+      if (t != "0" && !t.empty())
+        lint.Check(fs::exists(fs::path(MATCH3_ASSETS) / ("Textures/symbol/num" + t + ".png")), "no picture for the timebomb count " + t);
   }
   if (auto help = ConfigReader::ReadKey(text, "help")) {
     if (l.helpScreen) lint.Check(l.helpScreen->size() == cells, "[help_screen] must have one digit per cell");

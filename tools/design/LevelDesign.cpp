@@ -393,7 +393,10 @@ class Builder {
     const bool above = std::set<std::string>{"stone", "chocolate", "cat", "coconut", "exit", "mss", "factory",
                                              "firefly", "hidden", "cake"}.count(lessonKind_) > 0;
     // From the third row from the bottom upwards, from the middle outwards.
-    for (int r = R_ - 3; r >= 2; --r)
+    std::vector<int> rows;
+    for (int r = R_ - 3; r >= 1; --r) rows.push_back(r);
+    rows.push_back(R_ - 2);
+    for (int r : rows)
       for (int d = 0; d < 2 * C_; ++d) {
         const int offset = d % 2 == 0 ? d / 2 : -(d + 1) / 2;
         if (TryLesson(r, (C_ - length) / 2 + offset, length, ell, above)) return;
@@ -414,6 +417,7 @@ class Builder {
     for (auto [rr, cc] : need)
       if (!Free(rr, cc) || (rr == TopOf(cc) && rr < r)) return false;
     if (lessonKind_ == "hardstone" && !(Free(r, c - 1) && Free(r, c + length))) return false;
+    if ((lessonKind_ == "cat" || lessonKind_ == "exit") && !FallsToBottom(r - 1, mid, lessonKind_ == "cat")) return false;
 
     const int k = 0, j = 1;  // the lesson's colour, and the piece the mover displaces
     auto set = [&](int rr, int cc, int colour) {
@@ -465,6 +469,7 @@ class Builder {
     } else if (kind == "cat" || kind == "exit") {
       At(r - 1, mid).sym = "X";
       light(r - 1, mid);
+      if (kind == "exit") exits_.push_back({LowestOf(mid), mid});
     } else if (kind == "coconut") {
       At(r - 1, mid).sym = "J";
       light(r - 1, mid);
@@ -576,7 +581,7 @@ class Builder {
   void Collectables() {
     for (auto [key, sym] : {std::pair{"cat1", "X"}, {"cat2", "Y"}})
       if (auto n = level_.Find(key))
-        Pick(key, Int(level_, key, *n, 1, 9), "upper", [&](int r, int c) { return Free(r, c); },
+        Pick(key, Int(level_, key, *n, 1, 9), "upper", [&](int r, int c) { return CatCell(r, c); },
              [&, sym](int r, int c) {
                At(r, c).sym = sym;
                At(r, c).used = true;
@@ -587,8 +592,28 @@ class Builder {
            [&](int r, int c) {
              At(r, c).sym = "N";
              At(r, c).used = true;
+             // A hard stone holds the monster down until a sweep breaks it.
+             if (Free(r - 1, c) && TopOf(c) < r - 1) At(r - 1, c).hardstone = 1, At(r - 1, c).used = true;
            });
   }
+
+  // Whether a piece standing at (r, c) can fall all the way down its column (through a portal
+  // too) to the column's last cell: a cat is collected only where it lands.
+  bool FallsToBottom(int r, int c, bool bottomRowOnly) const {
+    for (int guard = 0; guard < 2 * R_; ++guard) {
+      if (On(r + 1, c)) {
+        ++r;
+        continue;
+      }
+      bool through = false;
+      for (auto& [exitCell, entrance] : portals_)
+        if (entrance == std::pair{r, c} && exitCell.second == c) r = exitCell.first, through = true;
+      if (!through) break;
+    }
+    return r == (bottomRowOnly ? R_ - 1 : LowestOf(c));
+  }
+  bool CatCell(int r, int c) const { return Free(r, c) && FallsToBottom(r, c, !ExitsPlanned()); }
+  bool ExitsPlanned() const { return level_.Find("exits") != nullptr || lessonKind_ == "exit"; }
 
   int LowestOf(int c) const {
     for (int r = R_ - 1; r >= 0; --r)
@@ -672,7 +697,8 @@ class Builder {
     Pick("hidden pieces", n, "all",
          [&](int r, int c) {
            const Cell& x = At(r, c);
-           return x.on && x.sym.size() == 1 && std::string("ABCDEHI").find(x.sym[0]) != std::string::npos && x.hide == "Z";
+           return x.on && x.sym.size() == 1 && std::string("ABCDEHI").find(x.sym[0]) != std::string::npos && x.hide == "Z" &&
+                  (sym != "X" || FallsToBottom(r, c, !ExitsPlanned()));
          },
          [&](int r, int c) { At(r, c).hide = sym; });
     hasHide_ = true;
@@ -682,8 +708,19 @@ class Builder {
     auto text = level_.Find("exits");
     if (!text) return;
     const int n = Int(level_, "exits", *text, 1, 9);
-    Pick("exits", n, "all", [&](int r, int c) { return On(r, c) && r == LowestOf(c) && !At(r, c).road; },
-         [&](int r, int c) { exits_.push_back({r, c}); });
+    // Under every cat, so that it falls onto one; then, up to the count, anywhere along the
+    // bottom.
+    auto isExit = [&](int r, int c) { return std::find(exits_.begin(), exits_.end(), std::pair{r, c}) != exits_.end(); };
+    std::set<int> columns;
+    for (int r = 0; r < R_; ++r)
+      for (int c = 0; c < C_; ++c)
+        if (At(r, c).sym == "X" || At(r, c).sym == "Y" || At(r, c).hide == "X") columns.insert(c);
+    for (int c : columns)
+      if (!isExit(LowestOf(c), c)) exits_.push_back({LowestOf(c), c});
+    if (static_cast<int>(exits_.size()) < n)
+      Pick("exits", n - static_cast<int>(exits_.size()), "all",
+           [&](int r, int c) { return On(r, c) && r == LowestOf(c) && !At(r, c).road && !isExit(r, c); },
+           [&](int r, int c) { exits_.push_back({r, c}); });
   }
 
   // Pieces of set colours must not stand three in a line before the first move: nothing
@@ -859,6 +896,7 @@ class Builder {
     auto needs = [&](bool ok, const std::string& what) {
       if (!ok) throw PlanError("the goal " + what + " has nothing on the board to take");
     };
+    if (Get("goals", "").empty()) throw PlanError("a level needs goals");
     const auto goals = Split(Get("goals", ""), ',');
     for (const std::string& g : goals) {
       auto parts = Split(g, ':');
@@ -912,7 +950,6 @@ class Builder {
     }
     if (CountCells([](const Cell& x) { return x.footcloth > 0; }) > 0 && !footclothGoal)
       throw PlanError("footcloth always brings its goal: list footcloth among the goals");
-    if (goals.size() == 1 && goals[0].empty()) throw PlanError("a level needs goals");
     if (jellyGoal && other) o << "[clean_jelly]true[clean_jelly]" << kLineEnd;
     if (!jellyGoal && !other && !footclothGoal) throw PlanError("a level needs goals");
     o << "[target]" << kLineEnd;
@@ -1070,9 +1107,9 @@ bool ParseReport(const std::string& text, std::map<int, ReportLine>& out, std::s
 
 Band BandOf(const LevelPlan& level) {
   const std::string* band = level.Find("band");
-  if (band && *band == "easy") return {0.75, 1.0};
-  if (band && *band == "hard") return {0.15, 0.6};
-  return {0.45, 0.9};
+  if (band && *band == "easy") return {0.75, 1.0, 8};
+  if (band && *band == "hard") return {0.15, 0.6, 2};
+  return {0.45, 0.9, 4};
 }
 
 Tuning Tune(const Plan& plan, const Tuning& before, const std::map<int, ReportLine>& report,
@@ -1095,7 +1132,11 @@ Tuning Tune(const Plan& plan, const Tuning& before, const std::map<int, ReportLi
     if (r.wins == 0) extra += 4 * unit;
     else if (rate < band.low - 0.2) extra += 2 * unit;
     else if (rate < band.low) extra += unit;
-    else if (rate > band.high - 0.001 && band.high < 1 && r.movesLeft >= 2) extra -= unit;
+    else if (rate >= std::min(band.high, 0.98)) {
+      // Won about every time: with many moves to spare, take several away at once.
+      if (r.movesLeft > band.spare) extra -= unit * std::max(1, static_cast<int>((r.movesLeft - band.spare) / 2));
+      else if (band.high < 1 && rate > band.high && r.movesLeft >= 2) extra -= unit;
+    }
     const int most = timed ? 120 : std::max(6, base / 2), least = timed ? -30 : -std::max(2, base / 4);
     extra = std::clamp(extra, least, most);
     if (extra != was) {

@@ -67,9 +67,11 @@ bool ParseReport(const std::string& text, std::map<int, ReportLine>& out, std::s
 Tuning Tune(const Plan& plan, const Tuning& before, const std::map<int, ReportLine>& report,
             std::vector<std::string>& changes);
 
-// The difficulty band of a level and the win rates (of the bot) it should fall between.
+// The difficulty band of a level: the win rates (of the bot) it should fall between, and the
+// moves a win may leave over on average before the level counts as too easy.
 struct Band {
   double low = 0, high = 1;
+  double spare = 4;
 };
 Band BandOf(const LevelPlan& level);
 

@@ -1,7 +1,8 @@
 // match3-design: writes the shipped level files from the written plan beside this source.
 //   match3-design write   writes every level of the plan into assets/Levels/Screens
 //   match3-design check   says whether the files there are what the plan makes, byte for byte
-//   match3-design tune --report FILE   moves the tuning table one step towards the bands
+//   match3-design tune    moves the tuning table one step towards the bands, by the bot's
+//                         report (tools/design/report.txt, or --report FILE)
 //   match3-design show N  prints level N as the plan makes it
 // Common options: --plan FILE, --tuning FILE, --out DIR (the level folder).
 #include <cstdio>
@@ -24,7 +25,7 @@ struct Options {
   std::string plan = MATCH3_SOURCE_DIR "/tools/design/plan.txt";
   std::string tuning = MATCH3_SOURCE_DIR "/tools/design/tuning.txt";
   std::string out = MATCH3_SOURCE_DIR "/assets/Levels/Screens";
-  std::string report;
+  std::string report = MATCH3_SOURCE_DIR "/tools/design/report.txt";
   std::string command;
   int level = 0;
 };
@@ -32,7 +33,7 @@ struct Options {
 int Usage(const char* why) {
   std::fprintf(stderr, "match3-design: %s\n", why);
   std::fprintf(stderr,
-               "usage: match3-design write|check|show N|tune --report FILE [--plan FILE] [--tuning FILE] [--out DIR]\n");
+               "usage: match3-design write|check|show N|tune [--report FILE] [--plan FILE] [--tuning FILE] [--out DIR]\n");
   return 2;
 }
 
@@ -186,6 +187,5 @@ int main(int argc, char** argv) {
     if (i + 1 >= args.size()) return Usage((a + " needs a value").c_str());
     *target = args[++i];
   }
-  if (o.command == "tune" && o.report.empty()) return Usage("tune needs --report FILE");
   return Run(o);
 }
