@@ -128,7 +128,7 @@ TEST_F(BotTest, EveryTutorialLevelsLessonSwapIsTaken) {
                       : to.column < from.column ? SwapDir::Left : SwapDir::Right;
     const int before = B().moveLeft;
     h.Swap(from.row, from.column, d);
-    h.Settle(30);
+    h.Wait(0.5f);  // the swap, before any cascade or the level's end
     EXPECT_EQ(B().moveLeft, before - 1) << "the lesson's swap stands";
     EXPECT_FALSE(B().inNewbieHelp) << "and closes the lesson";
   }

@@ -134,6 +134,10 @@ TEST(LevelDesign, TuningMovesALevelTowardsItsBand) {
     EXPECT_EQ(design::Tune(plan, before, report, changes).extra[1], c.after);
     EXPECT_EQ(changes.size(), c.before == c.after ? 0u : 1u);
   }
+  // A level drawn to stay as it is keeps its moves.
+  design::Plan fixed = PlanOf("level 1 shape=full colours=4 moves=20 goals=s0:10 tuned=no\n");
+  std::vector<std::string> changes;
+  EXPECT_EQ(design::Tune(fixed, {}, {{1, {1, 50, 0, 0}}}, changes).extra.count(1), 0u);
 }
 
 }  // namespace

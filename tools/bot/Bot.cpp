@@ -222,6 +222,17 @@ std::vector<Move> HintMoves(game::Board& board) {
 
 bool Same(const Move& a, const Move& b) { return a.row == b.row && a.col == b.col && a.dir == b.dir && a.tap == b.tap; }
 
+bool PiecesAtRest(game::Board& b) {
+  if (b.state != game::GameState::WaitUserSwap || b.DroppingItem() != 0 || b.DestroyingItem() != 0 || b.FlyingItem() > 0 ||
+      b.inRainbowDestroy || b.inBreakerEffect || b.inMagicCharging || b.inBigCross || b.inLevelStart)
+    return false;
+  for (game::Node* n : b.nodes) {
+    const game::ItemBase* p = n ? n->item.get() : nullptr;
+    if (p && (p->destroying || p->dropping || p->swapping)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 GameResult Play(const PlayOptions& options, game::PlayHarness& h) {
@@ -245,15 +256,22 @@ GameResult Play(const PlayOptions& options, game::PlayHarness& h) {
   const double start = engine::Time::timeAsDouble;
   Rng rng(options.seed * 0x100000001B3ull + static_cast<uint64_t>(options.level));
   int metMoves = -1;
-  auto settle = [&](float seconds) {
+  auto waitFor = [&](float seconds, bool (*ready)(game::PlayHarness&, game::Board&)) {
     return engine::Engine::AdvanceUntil(
         [&] {
           game::Board* b = h.board();
           if (!b) return true;
           if (metMoves < 0 && b->IsLevelComplete()) metMoves = b->moveLeft;
-          return h.Ended() || (h.Idle() && !(b->moveLeft <= 0 || b->IsLevelComplete()));
+          return h.Ended() || (!(b->moveLeft <= 0 || b->IsLevelComplete()) && ready(h, *b));
         },
         seconds);
+  };
+  // Until the board is at rest. A board that never is (a timed level whose collectables start
+  // a match pass every 0.6 s, each longer than that) takes a move, as it would from a player,
+  // once its pieces have stopped.
+  auto settle = [&](float seconds) {
+    if (waitFor(std::min(seconds, 10.0f), [](game::PlayHarness& ph, game::Board&) { return ph.Idle(); })) return true;
+    return waitFor(seconds, [](game::PlayHarness&, game::Board& b) { return PiecesAtRest(b); });
   };
 
   // A tutorial opens on the player's newest level a moment after the start; its swap comes

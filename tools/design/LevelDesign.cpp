@@ -129,6 +129,13 @@ struct Cell {
   bool lit = false;  // lit in the tutorial's lesson
 };
 
+// A level the tuning leaves as the plan draws it ("tuned=no").
+bool Tuned(const LevelPlan& level) {
+  const std::string* t = level.Find("tuned");
+  if (t && *t != "yes" && *t != "no") throw PlanError("tuned is yes or no");
+  return !t || *t == "yes";
+}
+
 const std::vector<std::string>& LessonKinds() {
   static const std::vector<std::string> k = {
       "swap",      "four",    "ell",     "five",     "jelly",   "lock",     "stone",   "oil",
@@ -144,7 +151,7 @@ const std::set<std::string>& KnownKeys() {
       "lock2",  "stone",   "oil",     "oil2",    "choc",      "choc2",     "bear",    "cat1",    "cat2",
       "catfeed", "exits",  "coconut", "timebomb", "monster",  "butterfly", "egg",     "factory", "cake",
       "firefly", "footcloth", "portal", "road",  "bars",      "hide",      "hardstone", "mss",   "special",
-      "bombs",  "rainbow", "moveoil", "lesson",  "seed",      "preitems"};
+      "bombs",  "rainbow", "moveoil", "lesson",  "seed",      "preitems", "tuned"};
   return k;
 }
 
@@ -818,8 +825,9 @@ class Builder {
     o << "[row_count]" << R_ << "[row_count]" << kLineEnd;
     o << "[column_count]" << C_ << "[column_count]" << kLineEnd;
     o << "[color_count]" << colours_ << "[color_count]" << kLineEnd;
-    o << "[moves_total]" << (timed ? moves : std::max(3, moves + extra_)) << "[moves_total]" << kLineEnd;
-    if (timed) o << "[time_total]" << std::max(20, Int(level_, "time", *level_.Find("time"), 20, 600) + extra_) << "[time_total]" << kLineEnd;
+    const int extra = Tuned(level_) ? extra_ : 0;
+    o << "[moves_total]" << (timed ? moves : std::max(3, moves + extra)) << "[moves_total]" << kLineEnd;
+    if (timed) o << "[time_total]" << std::max(20, Int(level_, "time", *level_.Find("time"), 20, 600) + extra) << "[time_total]" << kLineEnd;
     o << "[config]" << kLineEnd;
 
     o << "[screen]" << kLineEnd;
@@ -1116,6 +1124,10 @@ Tuning Tune(const Plan& plan, const Tuning& before, const std::map<int, ReportLi
             std::vector<std::string>& changes) {
   Tuning after = before;
   for (const LevelPlan& l : plan.levels) {
+    if (const std::string* t = l.Find("tuned"); t && *t == "no") {
+      after.extra.erase(l.number);
+      continue;
+    }
     auto it = report.find(l.number);
     if (it == report.end()) continue;
     const ReportLine& r = it->second;
