@@ -3,13 +3,15 @@
 // report's wall time is what `match3-bot report` prints when it ends.
 #include <benchmark/benchmark.h>
 
+#include "engine/Log.h"
 #include "tools/bot/Bot.h"
 #include "ui/Components.h"
 
 namespace {
 
 void BM_BotGame(benchmark::State& state) {
-  static const bool registered = (game::RegisterGameComponents(), true);
+  // Quiet: every game opens a fresh test record, which says so.
+  static const bool registered = (game::RegisterGameComponents(), engine::Log::SetEnabled(false), true);
   (void)registered;
   game::PlayHarness harness;
   uint64_t seed = 1;
