@@ -542,6 +542,21 @@ TEST(Game, PlaySceneScreenshot) {
   EXPECT_GT(DistinctColours(pic), 16u);
 }
 
+// A sound device that does not open leaves the terminal quiet unless the log is verbose (the
+// sound library below SDL prints its own complaints otherwise).
+TEST(Game, NoSoundDeviceKeepsTheTerminalQuiet) {
+  testsupport::TempDir dir;
+  int rc = -1;
+  const std::string env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa AUDIODEV=no_such_device";
+  const std::string args = "--data-dir " + dir.str() + " --level 1 --screenshot " + dir.file("s.png") + " --frames 5";
+  std::string out = RunGame(env, args, rc);
+  EXPECT_EQ(rc, 0) << out;
+  EXPECT_EQ(out, "");
+  out = RunGame(env, args + " --verbose", rc);
+  EXPECT_EQ(rc, 0) << out;
+  EXPECT_NE(out.find("sound is off"), std::string::npos) << out;
+}
+
 TEST(Game, RunsHeadlessWithoutADisplay) {
   testsupport::TempDir dir;
   int rc = -1;
