@@ -3,6 +3,7 @@
 #include "core/ResMgr.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/UI.h"
 #include "ui/BaseUIPanel.h"
 
 namespace game {
@@ -54,6 +55,11 @@ engine::GameObject* UIManager::ShowAndGetPanel(UIType type) {
   engine::GameObject* go = engine::Instantiate(t, canvas->transform);
   if (!go) return nullptr;
   go->layer = kPanelLayer;
+  if (!go->GetComponent<engine::Canvas>()) {
+    auto* own = go->AddComponent<engine::Canvas>();
+    own->overrideSorting = true;
+    own->sortingOrder = kPanelSortingOrder;
+  }
   if (!go->activeSelf()) go->SetActive(true);
   panels_[type] = go;
   if (BaseUIPanel* p = go->GetComponent<BaseUIPanel>()) p->Show();

@@ -19,6 +19,10 @@ class UIManager : public engine::Component {
  public:
   static constexpr const char* kCanvasName = "CanvasUI2";
   static constexpr const char* kPanelLayer = "UI2";
+  // A panel without a canvas of its own draws at this order, over the scene's bars and
+  // in-level panels whatever order the scene's canvas has (the store and the leaderboard set
+  // their own).
+  static constexpr int kPanelSortingOrder = 60;
 
   // The registry of the run: the first manager made. One is made (kept across scenes) when
   // none exists yet; a later copy in a scene stays inert.
