@@ -97,7 +97,7 @@ class MenuTest : public testing::Test {
     engine::Engine::Step();
     return ok;
   }
-  void Wait(float seconds) { engine::Engine::Advance(seconds); }
+  static void Wait(float seconds) { engine::Engine::Advance(seconds); }
 
   game::GameDataManager& Record() { return *game::GameDataManager::Instance(); }
   static game::UIManager& UI() { return *game::UIManager::Instance(); }

@@ -9,6 +9,14 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Skeleton.h"
 #include "tests/ui/UITestFixture.h"
+#include "ui/Chests.h"
+#include "ui/LevelMap.h"
+#include "ui/Lives.h"
+#include "ui/UIDailyReward.h"
+#include "ui/UILevelInfo.h"
+#include "ui/UIRank.h"
+#include "ui/UISplash.h"
+#include "ui/UIStore.h"
 #include "ui/UIVideoReward.h"
 #include "ui/UIWin.h"
 #include "ui/Widgets.h"
@@ -164,17 +172,178 @@ TEST_F(Templates, ThePanelTemplatesHoldWhatTheirCodeFinds) {
   ExpectNoErrors();
 }
 
+// The scenes and panels around the levels. Their roots are built from the scene files (a root
+// named in a scene, or a template) without starting them.
+TEST_F(Templates, TheMenuScenesAndPanelsHoldWhatTheirCodeFinds) {
+  auto sceneRoot = [&](const char* scene, const char* name) -> GameObject* {
+    auto t = engine::Resources::Load<engine::Template>(scene);
+    if (!t || !t->root) return nullptr;
+    for (const Json& o : (*t->root)["objects"])
+      if (o.value("name", "") == name) return engine::InstantiateNode(o);
+    return nullptr;
+  };
+  Expect(sceneRoot("Scenes/Splash", "Splash"), {
+      {"", Is<game::UISplash>(), "the start screen"},
+      {"LoadBar", Any(), "loadBar"},
+      {"LoadBar/Fill", Is<engine::Image>(), "progressBar"},
+      {"ButtonStart", Is<engine::Button>(), "btnStart"},
+      {"ButtonStart/Text", Is<engine::Text>(), "the pulsing label"},
+      {"Panel/TopBar/ButtonMusicOn", Is<engine::Button>(), "btnMusicOn"},
+      {"Panel/TopBar/ButtonMusicOff", Is<engine::Button>(), "btnMusicOff"},
+      {"Panel/TopBar/ButtonSoundOn", Is<engine::Button>(), "btnSoundOn"},
+      {"Panel/TopBar/ButtonSoundOff", Is<engine::Button>(), "btnSoundOff"},
+  });
+  Expect(sceneRoot("Scenes/LevelSelect", "MapScreen"), {
+      {"", Is<game::UISelectLevel>(), "the map screen"},
+      {"ScrollView", Is<engine::ScrollRect>(), "scrollRectLevelGroup"},
+      {"ScrollView/Viewport/Content", Any(), "gameLevelItemContainer"},
+      {"CellTemplate", Is<game::UILevelItem3>(), "the level cell"},
+      {"CellTemplate", Inactive(), "the cell template stays out of the list"},
+      {"CellTemplate/Image", Is<engine::Image>(), "imageLevelOpen"},
+      {"CellTemplate/Text", Is<engine::Text>(), "txtLevel"},
+      {"CellTemplate/ImageStar3", Is<engine::Image>(), "imageStar3"},
+      {"CellTemplate/StarSlot3", Is<engine::Image>(), "a star's place"},
+      {"InputField", Is<engine::InputField>(), "the developer's level box"},
+      {"InputField/Button", Is<engine::Button>(), "btnGo"},
+      {"Top/ButtonReturn", Is<engine::Button>(), "btnReturn"},
+      {"TopBar", Is<game::UITopLevelSelect>(), "the top bar"},
+      {"TopBar/Life", Is<game::UIBarLife>(), "the lives bar"},
+      {"TopBar/Life/Button", Is<engine::Button>(), "btnBuyLife"},
+      {"TopBar/Life/ImageInfinite", Any(), "the infinite-life sign"},
+      {"TopBar/Life/ImageInfiniteTimer", Any(), "the lives-for-good sign"},
+      {"TopBar/Coin/Button", Is<engine::Button>(), "btnBuyCoin"},
+      {"TopBar/Coin/Text", Is<engine::Text>(), "txtCointCount"},
+      {"TopBar/ButtonFreeCoin", Is<engine::Button>(), "btnFreeCoin"},
+      {"TopBar/Button_SubmitScore", Is<engine::Button>(), "btnSubmitScore"},
+      {"BottomBar", Is<game::UIBottomLevelSelect>(), "the tab bar"},
+      {"BottomBar/Tab2", Is<game::ExToggle>(), "the leaderboard tab"},
+      {"BottomBar/Tab2/ToggleOn", Any(), "its on look"},
+      {"BlueChest", Is<game::UIChest>(), "the level chest"},
+      {"BlueChest/UnComplete/Text", Is<engine::Text>(), "textChestTarget"},
+      {"BlueChest/Complete", Inactive(), "the ready look, hidden at first"},
+      {"RedChest/UnComplete/ImageStarProgress", Is<engine::Image>(), "imageStarProgress"},
+  });
+  const std::string info = "Content/SpecialItemContainer/";
+  std::vector<Lookup> infoLookups = {
+      {"", Is<game::UILevelInfo>(), "the popup"},
+      {"", Is<game::ExPanel>(), "its pop-in"},
+      {"Content", Is<engine::Animator>(), "PanelContentPopShow and PanelContentPopOut"},
+      {"Content/ButtonClose", Is<engine::Button>(), "the close button"},
+      {"Content/Text", Is<engine::Text>(), "textLevelNum"},
+      {"Content/TargetContainer/TargetItemTemplate", Inactive(), "targetItemTemplate"},
+      {"Content/TargetContainer/TargetItemTemplate/Image", Is<engine::Image>(), "a goal's picture"},
+      {"Content/TargetContainer/TargetItemTemplate/Text", Is<engine::Text>(), "a goal's amount"},
+      {"Content/ButtonPlay", Is<engine::Button>(), "btnPlay"},
+      {"Content/ButtonAD", Is<engine::Button>(), "btnWatchVideo"},
+      {"Content/NoAdPosition", Any(), "transNoAdPosition"},
+  };
+  std::vector<std::string> slotPaths;
+  for (const char* slot : game::UILevelInfo::kSlotNames)
+    for (const char* part : {"", "/ImageLock", "/ImageItem", "/ImageNumber/Text", "/ImageNumber/Image_Plus", "/ImageNumber/ImageGou"})
+      slotPaths.push_back(info + slot + part);
+  for (const std::string& path : slotPaths) infoLookups.push_back({path.c_str(), Any(), "a pre-level item slot"});
+  Expect(Template("Prefabs/UI/PanelLevelInfo"), infoLookups);
+  Expect(Template("Prefabs/UI/PanelBuyGameBeforeItem"), {
+      {"", Is<game::UIBuyGameBeforeItem>(), "the buy panel"},
+      {"", Is<engine::Animator>(), "Show and Hide, whose end closes it"},
+      {"Content/ButtonBuy", Is<engine::Button>(), "btnBuy"},
+      {"Content/ButtonFree", Is<engine::Button>(), "btnFree"},
+      {"Content/Price/ButtonStore", Is<engine::Button>(), "btnBuyCoin"},
+      {"Content/ImageProps", Is<engine::Image>(), "imageProps"},
+      {"Content/ButtonCoin/Text", Is<engine::Text>(), "textCoinCount"},
+      {"Content/Price/Text", Is<engine::Text>(), "textPrice"},
+  });
+  Expect(Template("Prefabs/UI/PanelBuyLife"), {
+      {"", Is<game::UIBuyLife>(), "the buy-life popup"},
+      {"Content/ButtonAD", Is<engine::Button>(), "btnAD"},
+      {"Content/NoAdPos", Any(), "transNoAdPos"},
+      {"Content/ButtonBuy/Text", Is<engine::Text>(), "textButtonContent"},
+  });
+  Expect(Template("Prefabs/UI/PanelQuitGame"), {
+      {"Content", Is<engine::CanvasGroup>(), "the content's fade"},
+      {"Content/ButtonQuit", Is<engine::Button>(), "btnQuit"},
+  });
+  std::vector<Lookup> daily = {{"", Is<game::UIDailyReward>(), "the calendar"},
+                               {"Content/ButtonAD", Is<engine::Button>(), "btnAD"},
+                               {"Content/NoAdPosition", Any(), "transNoADPosition"},
+                               {"Content/ButtonClose", Is<engine::Button>(), "the collect button"}};
+  static const char* kDays[] = {"Content/DailyRewardItem1", "Content/DailyRewardItem2", "Content/DailyRewardItem3",
+                                "Content/DailyRewardItem4", "Content/DailyRewardItem5", "Content/DailyRewardItem6",
+                                "Content/DailyRewardItem7"};
+  for (const char* d : kDays) daily.push_back({d, Is<game::UIDailyRewardItem>(), "a day"});
+  Expect(Template("Prefabs/UI/PanelDailyReward"), daily);
+  Expect(Template("Prefabs/UI/PanelRank"), {
+      {"", Is<game::UIRank>(), "the leaderboard"},
+      {"Content/Scroll View/Viewport/Content", Any(), "TransContent"},
+      {"Content/GoogleConnect/Button", Is<engine::Button>(), "btnConnect"},
+      {"Content/GoogleConnect/ImageLoading", Any(), "ImageLoading"},
+      {"Content/GoogleConnect/ImageComingSoon", Any(), "imageComingSoon"},
+      {"Content/PlayerRankData", Is<game::UIRankItem>(), "the player's own row"},
+  });
+  Expect(Template("Prefabs/UI/UIRankItemTemplate"), {
+      {"", Is<game::UIRankItem>(), "a row"},
+      {"TextName", Is<engine::Text>(), "textName"},
+      {"Level/Text", Is<engine::Text>(), "textLevel"},
+      {"Star/Text", Is<engine::Text>(), "textStar"},
+      {"Rank/Image1", Inactive(), "the gold medal, hidden at first"},
+      {"Rank/Text", Is<engine::Text>(), "textRank"},
+      {"ImageHead", Is<engine::Image>(), "imageHead"},
+  });
+  Expect(Template("Prefabs/UI/PanelGiftboxTip"), {
+      {"", Is<game::UIGiftboxTip>(), "the chest tip"},
+      {"Content/TextContentBlue", Is<engine::Text>(), "txtContentBlue"},
+      {"Content/TextContentRed", Is<engine::Text>(), "txtContentRed"},
+      {"Content/ImageGiftbox", Is<engine::Image>(), "imgGiftbox"},
+      {"Content/TextTitle", Is<engine::Text>(), "txtTitle"},
+  });
+  Expect(Template("Prefabs/UI/PanelGetProps"), {
+      {"", Is<game::UIGetProps>(), "the chest's reward panel"},
+      {"Content/Props/Image", Is<engine::Image>(), "imageProp"},
+      {"Content/Props/Text", Is<engine::Text>(), "textPropCount"},
+      {"Content/Giftbox", Is<engine::SkeletonAnimation>(), "goGiftbox"},
+      {"Content/TargetPos", Any(), "TransPropMoveTarget"},
+  });
+  Expect(Template("Prefabs/UI/PanelStore"), {
+      {"", Is<game::UIStore>(), "the store"},
+      {"Content/NoAds/Button", Is<engine::Button>(), "btnFreeCoin"},
+      {"Content/Coin/Text", Is<engine::Text>(), "textCoinCount"},
+      {"Content/RawImage", Inactive(), "the map's backdrop, shown on the map only"},
+      {"Content/ImageTitle", Any(), "TransTitle"},
+  });
+  for (const char* offer : {"PanelDiscount0099", "PanelDiscount0499", "PanelDiscount1999", "PanelDiscount4999", "PanelDiscount9999"})
+    Expect(Template(std::string("Prefabs/UI/") + offer), {
+        {"", Is<game::UIDiscount>(), "an offer"},
+        {"", Is<game::ExPanel>(), "its fade"},
+        {"Content", Is<engine::Animator>(), "its pop-out"},
+        {"Content/ButtonBuy", Is<engine::Button>(), "btnBuy"},
+    });
+  Expect(Template("Prefabs/UI/RatePage"), {
+      {"", Is<engine::Animator>(), "Show and Hide, whose end leads back"},
+      {"Content/ButtonRate", Is<engine::Button>(), "btnRate"},
+  });
+  ExpectNoErrors();
+}
+
 // Every picture, animation and skeleton the interface's files name is there.
 TEST_F(Templates, EveryResourceTheInterfaceNamesExists) {
   std::vector<std::string> files = {"Scenes/Play", "Prefabs/UI/TargetItem", "Prefabs/UI/PanelVideoReward",
-                                    "Prefabs/UI/PanelRaycastMask", "Prefabs/UI/CanvasLoading"};
+                                    "Prefabs/UI/PanelRaycastMask", "Prefabs/UI/CanvasLoading", "Scenes/Splash",
+                                    "Scenes/LevelSelect", "Prefabs/UI/UIRankItemTemplate", "Prefabs/UI/RatePage"};
+  for (int t = 0; t <= 19; ++t)
+    if (auto path = game::GetUIPath(static_cast<game::UIType>(t)); path && engine::Resources::Exists(typeid(engine::Template), *path))
+      files.push_back(*path);
   int checked = 0;
   std::function<void(const Json&, const std::string&)> walk = [&](const Json& j, const std::string& file) {
     if (j.is_object()) {
       for (auto& [key, v] : j.items()) {
+        if (v.is_array() && (key == "PropSprites" || key == "imageHeads"))
+          for (const Json& e : v) {
+            EXPECT_TRUE(e.is_string() && engine::Resources::Exists(typeid(engine::Sprite), e.get<std::string>())) << file << ": " << key << " " << e;
+            ++checked;
+          }
         if (v.is_string()) {
           const std::string p = v.get<std::string>();
-          if (key == "sprite" || key == "NormalSprite" || key == "PressedSprite" || key.rfind("sprite", 0) == 0) {
+          if (key == "sprite" || key == "NormalSprite" || key == "PressedSprite" || key == "propImage" || key.rfind("sprite", 0) == 0) {
             EXPECT_TRUE(engine::Resources::Exists(typeid(engine::Sprite), p)) << file << ": " << key << " " << p;
             ++checked;
           } else if (key == "controller") {
