@@ -2,8 +2,7 @@
 //   match3 [--data-dir DIR] [--assets DIR] [--level N | --scene NAME] [--seed N] [--verbose]
 //          [--screenshot FILE] [--frames N]
 // It starts from the blank first scene and reaches "Splash" and "LevelSelect"; --level N opens
-// the play scene on level N instead, --scene a scene by name ("Demo" for the engine's demo
-// scene, one built by code, or "Scenes/NAME.json").
+// the play scene on level N instead, --scene a scene by name ("Scenes/NAME.json").
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -11,7 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "app/DemoScene.h"
 #include "core/StartUp.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -42,7 +40,6 @@ bool g_verbose = false;
 // "Splash"; --level N opens that level instead (as the level start popup's play button
 // does), --scene NAME that scene (as a scene change in the game does).
 void BuildFirstScene() {
-  game::demo::RegisterDemoScene();
   if (g_level > 0) {
     game::EmptyScene::SetFirstStep([] {
       if (!game::LevelLoader::Instance().LoadLevel(g_level)) {
@@ -124,10 +121,6 @@ bool ParseOptions(int& argc, char** argv, std::string& error) {
   return true;
 }
 
-bool SceneExists(const std::string& name) {
-  return name == game::demo::kSceneName || engine::SceneManager::SceneExists(name);
-}
-
 // A different deal at every launch unless a seed is given; --verbose names it for a replay.
 void SeedRandom() {
   const uint64_t seed = g_seed ? *g_seed
@@ -164,7 +157,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "match3: %s\n", error.c_str());
     return 1;
   }
-  if (!g_scene.empty() && !SceneExists(g_scene)) {
+  if (!g_scene.empty() && !engine::SceneManager::SceneExists(g_scene)) {
     std::fprintf(stderr, "match3: there is no scene named \"%s\"\n", g_scene.c_str());
     return 1;
   }
@@ -190,10 +183,9 @@ int main(int argc, char** argv) {
   engine::Engine::AdvanceUntil([] { return g_openFailed; }, kHeadlessSeconds);
   engine::Engine::SendApplicationQuit();
   if (g_openFailed) return Exit(1);
-  std::string what = g_level > 0                          ? "level " + std::to_string(g_level)
-                     : g_scene.empty()                   ? std::string("the game")
-                     : g_scene == game::demo::kSceneName ? std::string("the demo scene")
-                                                         : "scene " + g_scene;
+  std::string what = g_level > 0      ? "level " + std::to_string(g_level)
+                     : g_scene.empty() ? std::string("the game")
+                                       : "scene " + g_scene;
   std::printf("match3: no display; ran %s headless for %g s\n", what.c_str(), kHeadlessSeconds);
   return Exit(0);
 }

@@ -53,7 +53,7 @@ class SceneManager {
   static void LoadScene(const std::string& name, std::function<void()> onLoaded = nullptr);
   static std::string activeSceneName();
   static bool loadPending();
-  // Scenes built by code (tests, the demo) instead of a file.
+  // Scenes built by code (tests) instead of a file.
   static void RegisterScene(const std::string& name, std::function<void()> build);
   // True for a scene built by code or by "Scenes/NAME".
   static bool SceneExists(const std::string& name);

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DemoScene.h"
+#include "sdl/DemoScene.h"
 #include "core/Configure.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
@@ -521,7 +521,7 @@ TEST(Game, ScreenshotUnderTheOffscreenDriver) {
   testsupport::TempDir dir;
   int rc = -1;
   std::string out = RunGame("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
-                            "--data-dir " + dir.str() + " --scene Demo --screenshot " + dir.file("g.png") + " --frames 20", rc);
+                            "--data-dir " + dir.str() + " --scene Splash --screenshot " + dir.file("g.png") + " --frames 20", rc);
   EXPECT_EQ(rc, 0) << out;
   Picture pic = LoadPng(dir.file("g.png"));
   EXPECT_EQ(pic.w, 720);
@@ -565,9 +565,9 @@ TEST(Game, RunsHeadlessWithoutADisplay) {
   EXPECT_EQ(rc, 0) << out;
   EXPECT_NE(out.find("match3: no display; ran the game headless for 3 s"), std::string::npos) << out;
   out = RunGame("env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy",
-                "--data-dir " + dir.str() + " --scene Demo", rc);
+                "--data-dir " + dir.str() + " --scene LevelSelect", rc);
   EXPECT_EQ(rc, 0) << out;
-  EXPECT_NE(out.find("match3: no display; ran the demo scene headless for 3 s"), std::string::npos) << out;
+  EXPECT_NE(out.find("match3: no display; ran scene LevelSelect headless for 3 s"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's demo scene: a camera, a small board of every piece picture on light and dark
-// tiles, a canvas with a title, a filled ring and a button, and a few things moving. It stands
-// in for the game until the play scene exists, and the window's smoke test draws it.
+// tiles, a canvas with a title, a filled ring and a button, and a few things moving: the window's
+// smoke tests draw it without the game around it.
 #include <string>
 
 namespace game::demo {

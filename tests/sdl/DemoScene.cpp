@@ -1,4 +1,4 @@
-#include "app/DemoScene.h"
+#include "sdl/DemoScene.h"
 
 #include <cmath>
 #include <memory>
