@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 #include <string>
 
 #include "board/Board.h"
@@ -21,32 +20,6 @@ namespace {
 
 using engine::sdl::RunWindowed;
 using engine::sdl::WindowOptions;
-
-struct Box {
-  int x0, y0, x1, y1;  // picture pixels, y down
-};
-
-// Where a UI object lies in the picture.
-Box BoxOf(const std::string& path) {
-  engine::GameObject* go = engine::EventSystem::FindByPath(path);
-  auto* rt = go ? dynamic_cast<engine::RectTransform*>(go->transform) : nullptr;
-  engine::Canvas* cv = rt ? engine::Canvas::Of(rt) : nullptr;
-  EXPECT_TRUE(rt && cv) << path;
-  if (!rt || !cv) return {0, 0, 0, 0};
-  const auto c = rt->GetWorldCorners();
-  const engine::Vector2 a = cv->WorldToScreen(c[0]), b = cv->WorldToScreen(c[2]);
-  return {static_cast<int>(a.x), 1280 - static_cast<int>(b.y), static_cast<int>(b.x), 1280 - static_cast<int>(a.y)};
-}
-
-// Pixels inside the box that the test takes for the text's colour.
-int Count(const Picture& pic, Box b, const std::function<bool(Rgba)>& is) {
-  int n = 0;
-  for (int y = std::max(0, b.y0); y < std::min(pic.h, b.y1); ++y)
-    for (int x = std::max(0, b.x0); x < std::min(pic.w, b.x1); ++x) n += is(pic.At(x, y));
-  return n;
-}
-bool White(Rgba c) { return c.r > 230 && c.g > 230 && c.b > 230; }
-bool Gold(Rgba c) { return c.r > 200 && c.g > 150 && c.b < 140; }
 
 class InLevelScreenshot : public ::testing::Test {
  protected:
