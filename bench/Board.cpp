@@ -108,7 +108,7 @@ bool FindSwap(game::Board& b, int& row, int& col, game::SwapDir& dir) {
   return false;
 }
 
-// A swap on the shipped first level (9 x 9, five colours) to the settled board.
+// A swap on the plain 9 x 9 level to the settled board.
 void BM_WholeTurn(benchmark::State& state) {
   bench::RegisterOnce();
   PlayHarness h;
@@ -119,7 +119,8 @@ void BM_WholeTurn(benchmark::State& state) {
     engine::Engine::Reset();
     engine::Log::Clear();
     game::PlayOptions o;
-    o.level = 1;
+    o.level = 901;
+    o.levelText = bench::Plain9x9();
     o.seed = seed++;
     if (!h.Open(o)) {
       state.SkipWithError(h.error().c_str());
@@ -153,7 +154,7 @@ void SettleFull(PlayHarness& h, float maxSeconds) {
   }
 }
 
-// Turn after turn on the shipped first level (9 x 9): a swap that lines up three, then the
+// Turn after turn on the plain 9 x 9 level: a swap that lines up three, then the
 // board to rest, with nothing paused in between; a level that is over (its goals met, its
 // moves spent, or no swap left) opens again on the next seed, outside the timing. Frames of game time per CPU second, and
 // that as a multiple of real time at 60 frames a second.
@@ -174,7 +175,8 @@ void BM_WholeTurns(benchmark::State& state) {
       engine::Engine::Reset();
       engine::Log::Clear();
       game::PlayOptions o;
-      o.level = 1;
+      o.level = 901;
+      o.levelText = bench::Plain9x9();
       o.seed = seed++;
       if (!h.Open(o)) return false;
       h.Settle(10);
@@ -185,7 +187,7 @@ void BM_WholeTurns(benchmark::State& state) {
   double frames = 0;
   int64_t reopened = 0;
   if (!open()) {
-    state.SkipWithError(h.error().empty() ? "no swap on the first level" : h.error().c_str());
+    state.SkipWithError(h.error().empty() ? "no swap on the plain level" : h.error().c_str());
     return;
   }
   for (auto _ : state) {
@@ -195,7 +197,7 @@ void BM_WholeTurns(benchmark::State& state) {
       const bool ok = open();
       state.ResumeTiming();
       if (!ok) {
-        state.SkipWithError("the first level cannot be opened again");
+        state.SkipWithError("the plain level cannot be opened again");
         return;
       }
     }

@@ -2,7 +2,7 @@
 // 81 tiles and 81 pieces (some scaling), 21 cell overlays, an effect of 30 particles and two
 // canvases (top and bottom bars with images, a filled meter and texts), all made of the
 // engine's own components. Frames per second and CPU time per frame. And the window idle on
-// the first level's play scene, where a frame that changes nothing is not drawn again.
+// a play scene, where a frame that changes nothing is not drawn again.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/PlayScene.h"
+#include "board/Board.h"
 #include "board/PlayHarness.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
@@ -218,13 +220,13 @@ BENCHMARK(BM_EmptyFrameSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 namespace {
-// The play scene of the first level in the window, idle: the board settled and nothing
-// touched, as when the player looks away. What a frame costs the main thread when nothing
-// on the screen changes (the pacer's sleep not counted): the frame is stepped and its list
-// built, and the window redraws only what changed.
-void BM_IdleWindowFrame(benchmark::State& state) {
-  static const bool registered = (game::RegisterGameComponents(), true);
-  (void)registered;
+// The play scene in the window, idle: the plain 9 x 9 level settled and nothing touched, as
+// when the player looks away. What a frame costs the main thread (the pacer's sleep not
+// counted): the frame is stepped and its list built, and the window redraws only what
+// changed. With the hint, its pieces shake now and then; without it, nothing on the screen
+// moves at all.
+void IdleWindow(benchmark::State& state, bool hint) {
+  bench::RegisterOnce();
   Window w;
   if (!w.Open()) {
     state.SkipWithError("no offscreen window");
@@ -235,12 +237,14 @@ void BM_IdleWindowFrame(benchmark::State& state) {
   Screen::height = 1280;
   game::PlayHarness h;
   game::PlayOptions o;
-  o.level = 1;
+  o.level = 901;
+  o.levelText = bench::Plain9x9();
   o.seed = 1;
   if (!h.Open(o) || !h.Settle(10)) {
-    state.SkipWithError("the first level does not open and settle");
+    state.SkipWithError("the level does not open and settle");
     return;
   }
+  if (!hint) h.board()->nextHintTime = 1e9f;
   auto frame = [&] {
     Engine::Step(Engine::kFrameTime);
     if (w.backend->TakeDrawn()) SDL_RenderPresent(w.renderer);
@@ -251,5 +255,8 @@ void BM_IdleWindowFrame(benchmark::State& state) {
   const double shown = (double(DrawList::builtFrames()) - built) - (double(DrawList::unchangedFrames()) - unchanged);
   state.counters["frames_drawn"] = shown / double(state.iterations());
 }
+void BM_IdleWindowFrame(benchmark::State& state) { IdleWindow(state, true); }
+void BM_StillWindowFrame(benchmark::State& state) { IdleWindow(state, false); }
 BENCHMARK(BM_IdleWindowFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StillWindowFrame)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -20,6 +20,49 @@ inline void RegisterOnce() {
   (void)registered;
 }
 
+// A plain 9 x 9 level of five colours and 30 moves, written here so that the figure of one
+// build can be set beside another's on the same board whatever the shipped levels become.
+inline std::string Plain9x9() {
+  static const char* const lines[] = {
+      "[config]",
+      "[row_count]9[row_count]",
+      "[column_count]9[column_count]",
+      "[color_count]5[color_count]",
+      "[moves_total]30[moves_total]",
+      "[config]",
+      "[screen]",
+      "[map]",
+      "1,1,1,1,1,1,1,1,1,",
+      "1,1,1,1,1,1,1,1,1,",
+      "1,1,1,1,1,1,1,1,1,",
+      "1,1,1,1,1,1,1,1,1,",
+      "1,1,1,1,1,1,1,1,1,",
+      "1,1,1,1,1,1,1,1,1,",
+      "1,1,1,1,1,1,1,1,1,",
+      "1,1,1,1,1,1,1,1,1,",
+      "1,1,1,1,1,1,1,1,1,",
+      "[map]",
+      "[symbol]",
+      "*,*,*,*,*,*,*,*,*,",
+      "*,*,*,*,*,*,*,*,*,",
+      "*,*,*,*,*,*,*,*,*,",
+      "*,*,*,*,*,*,*,*,*,",
+      "*,*,*,*,*,*,*,*,*,",
+      "*,*,*,*,*,*,*,*,*,",
+      "*,*,*,*,*,*,*,*,*,",
+      "*,*,*,*,*,*,*,*,*,",
+      "*,*,*,*,*,*,*,*,*,",
+      "[symbol]",
+      "[screen]",
+      "[target]",
+      "[target_s0]20[target_s0]",
+      "[target]",
+  };
+  std::string text;
+  for (const char* l : lines) text += std::string(l) + "\r\n";  // level files end lines in CR LF
+  return text;
+}
+
 inline bool OpenPlayScene(game::PlayHarness& h, std::string levelText, uint64_t seed) {
   RegisterOnce();
   engine::Engine::Reset();
