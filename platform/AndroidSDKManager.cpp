@@ -7,7 +7,6 @@
 #include "core/Configure.h"
 #include "core/GameDataManager.h"
 #include "core/InitScript.h"
-#include "core/NotYet.h"
 #include "core/ResMgr.h"
 #include "core/StaticConfigManager.h"
 #include "core/Yielders.h"
@@ -55,8 +54,9 @@ bool TooLong(const char* callback, const std::string& text) {
 }
 
 void ShowRewards(const RewardList& list) {
+  // The grant is made whether or not a screen can list it.
   if (AndroidSDKManager::screens.ShowRewardList) AndroidSDKManager::screens.ShowRewardList(list);
-  else NotYet("reward list panel");
+  else Log::Info("rewards granted with no screen to list them");
 }
 }  // namespace
 
@@ -306,7 +306,6 @@ void AndroidSDKManager::OnSDKMessage(const std::string& jsonString) {
         record->PlayerRankData = std::move(*item);
       }
       if (screens.RefreshRank) screens.RefreshRank();
-      else NotYet("leaderboard panel refresh");
       engine::Messenger::Broadcast(MessageEvents::UI_Refresh);
       return;
     }
@@ -332,7 +331,6 @@ void AndroidSDKManager::OnDialogPopUpCallBack(const std::string& buttonIndex) {
   }
   if (button == 1) {
     if (screens.ClearQuitDialogFlag) screens.ClearQuitDialogFlag();
-    else NotYet("start screen quit-dialog flag");
     HideNative();
   } else if (button == 0) {
     engine::Application::Quit();

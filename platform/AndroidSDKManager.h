@@ -35,7 +35,8 @@ class AndroidSDKManager : public engine::Component {
   float lastVideoShowTime = -120;  // game time of the last paid coin video or free-coin animation
   float videoShowInterval = 120;   // not read
 
-  // What the bridge asks of the screens above it; each stays unset until those screens exist.
+  // What the bridge asks of the screens above it, set when the screens' components register;
+  // unset (nothing to show or clear) in programs without them.
   struct Screens {
     // Opens the reward panel on the list; false when it cannot open (already open, no canvas).
     std::function<bool(const RewardList&)> ShowRewardList;

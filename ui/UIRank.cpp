@@ -119,11 +119,6 @@ void UIRank::Awake() {
   if (btnConnect) btnConnect->onClick.AddListener([this] { OnConnect(); }, this);
   SetActive(imageComingSoon.get(), false);
   SetActive(ImageLoading.get(), false);
-  AndroidSDKManager::screens.RefreshRank = [] {
-    if (UIManager* ui = UIManager::Existing())
-      if (engine::GameObject* go = ui->GetPanel(UIType::Rank))
-        if (auto* rank = go->GetComponent<UIRank>()) rank->RefreshRank();
-  };
 }
 
 void UIRank::Start() {
@@ -237,6 +232,12 @@ void RegisterRankComponents() {
   engine::ComponentRegistry::Register<UIRankItem>("UIRankItem");
   engine::ComponentRegistry::Register<UIRank>("UIRank");
   engine::ComponentRegistry::Register<RatePage>("RatePage");
+  // A leaderboard that arrives while its panel is shut is read when the panel opens.
+  AndroidSDKManager::screens.RefreshRank = [] {
+    if (UIManager* ui = UIManager::Existing())
+      if (engine::GameObject* go = ui->GetPanel(UIType::Rank))
+        if (auto* rank = go->GetComponent<UIRank>()) rank->RefreshRank();
+  };
 }
 
 }  // namespace game

@@ -62,10 +62,6 @@ void UISplash::Awake() {
   btnSoundOff = ChildComponent<engine::Button>(transform, "Panel/TopBar/ButtonSoundOff");
   if (btnMusicOn) btnMusicOn->onClick.AddListener([this] { OnSwitch(true); }, this);
   if (btnSoundOn) btnSoundOn->onClick.AddListener([this] { OnSwitch(false); }, this);
-  // The host answers "stay" to its quit dialog through the bridge.
-  AndroidSDKManager::screens.ClearQuitDialogFlag = [] {
-    if (UISplash* s = UISplash::Current()) s->quitNativeDialogShowing = false;
-  };
 }
 
 void UISplash::OnDestroy() {
@@ -264,6 +260,11 @@ void UIQuitGame::OnClose() {
 void RegisterSplashComponents() {
   engine::ComponentRegistry::Register<UISplash>("UISplash");
   engine::ComponentRegistry::Register<UIQuitGame>("UIQuitGame");
+  // The host answers "stay" to its quit dialog through the bridge; away from the start
+  // screen there is no flag to clear.
+  AndroidSDKManager::screens.ClearQuitDialogFlag = [] {
+    if (UISplash* s = UISplash::Current()) s->quitNativeDialogShowing = false;
+  };
 }
 
 }  // namespace game

@@ -78,6 +78,18 @@ TEST_F(MenuRun, FromTheBlankSceneThroughAWonLevelBackToTheNextLevelsPopup) {
   EXPECT_EQ(r.err, "") << "a quiet terminal";
 }
 
+TEST_F(MenuRun, OnTheDeviceTheScreensCallsAreListedAndTheHostsAnswersArrive) {
+  for (bool device : {true, false}) {
+    SCOPED_TRACE(device);
+    Ran r = Run("wait 4\ncalls\nhost AddCoinAfter\ncalls\n", device ? std::vector<std::string>{"--device"}
+                                                                      : std::vector<std::string>{});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const bool asked = r.out.find(R"({"call":"ShowInterstitial","args":["home"]})") != std::string::npos;
+    EXPECT_EQ(asked, device) << "the start screen asks the host for its advert: " << r.out;
+    EXPECT_EQ(Record().coinCount, device ? 1030 : 1060) << "the host's coin answer is paid either way";
+  }
+}
+
 TEST_F(MenuRun, WithoutALifeACellOpensTheBuyLifePopupUntilTheWallClockBringsOneBack) {
   // The last life went a second ago (stamps hold whole seconds, and a life comes back only
   // once more than 1800 s have gone by).

@@ -56,6 +56,19 @@ TEST_F(MenuTest, EveryLevelHasACellOpenUpToTheProgressAndLockedBeyond) {
   EXPECT_FALSE(Shown("Level 6/StarSlot1"));
 }
 
+TEST_F(MenuTest, AProgressBeyondTheLastLevelOpensEveryCellAndTheListAtItsEnd) {
+  Boot();
+  Record().SetLevelProgress(999);  // as a damaged save file may hold it
+  Enter("LevelSelect");
+  ASSERT_TRUE(Cell(300) && !Cell(301));
+  EXPECT_FALSE(Cell(300)->isLock);
+  EXPECT_TRUE(Cell(300)->button->interactable());
+  EXPECT_NEAR(At<engine::ScrollRect>("MapScreen/ScrollView")->verticalNormalizedPosition(), 0.0f, 1e-3f);
+  ASSERT_TRUE(PressLevel(300));
+  EXPECT_TRUE(Panel(UIType::LevelInfo));
+  EXPECT_EQ(game::LevelLoader::Instance().level, 300);
+}
+
 TEST_F(MenuTest, ALockedCellTakesNoTouchEvenWhenARedrawOpensItsLook) {
   Boot();
   Record().SetLevelProgress(2);
@@ -82,7 +95,7 @@ TEST(MapScroll, TheListOpensOnThePlayersRow) {
     EXPECT_NEAR(UISelectLevel::ScrollPositionFor(c.progress, c.total), c.position, 1e-5f) << c.progress << " of " << c.total;
 }
 
-TEST_F(MenuTest, TheMapOpensOnThePlayersRowAndTheWheelScrollsIt) {
+TEST_F(MenuTest, TheMapOpensOnThePlayersRowAndTheWheelOrADragScrollsIt) {
   Boot();
   Record().SetLevelProgress(150);
   Enter("LevelSelect");
@@ -92,7 +105,20 @@ TEST_F(MenuTest, TheMapOpensOnThePlayersRowAndTheWheelScrollsIt) {
   engine::Input::InjectPointerMove({360, 640});
   engine::Input::InjectScroll({0, 2});
   engine::Engine::Step();
-  EXPECT_GT(scroll->verticalNormalizedPosition(), opened) << "the wheel turned away goes back towards level 1";
+  const float wheeled = scroll->verticalNormalizedPosition();
+  EXPECT_GT(wheeled, opened) << "the wheel turned away goes back towards level 1";
+  // A drag up the screen pulls the later levels into view, and a press that only drags opens no cell.
+  engine::Input::InjectPointerDown({360, 400});
+  engine::Engine::Step();
+  for (float y = 450; y <= 900; y += 50) {
+    engine::Input::InjectPointerMove({360, y});
+    engine::Engine::Step();
+  }
+  engine::Input::InjectPointerUp({360, 900});
+  engine::Engine::Step();
+  EXPECT_LT(scroll->verticalNormalizedPosition(), wheeled - 0.01f);
+  Wait(0.6f);
+  EXPECT_FALSE(Panel(UIType::LevelInfo)) << "a drag is not a tap";
 }
 
 TEST_F(MenuTest, AnOpenCellReadsItsLevelAndOpensItsStartPopupWithALife) {
@@ -164,7 +190,8 @@ TEST_F(MenuTest, AWonLevelBringsTheNextLevelsPopupUpToTheLast) {
   struct Case {
     int played, progress, opened;  // 0: none
   };
-  for (Case c : {Case{4, 5, 5}, Case{2, 9, 3}, Case{7, 7, 7}, Case{300, 300, 0}}) {
+  // A damaged record may hold a progress beyond the last level.
+  for (Case c : {Case{4, 5, 5}, Case{2, 9, 3}, Case{7, 7, 7}, Case{300, 300, 0}, Case{5, 999, 6}, Case{300, 999, 0}}) {
     Record().SetLevelProgress(c.progress);
     game::LevelLoader::Instance().level = c.played;
     game::LoadingManager::Instance()->LoadScene("LevelSelect", [](const std::string&, int) {

@@ -2,7 +2,10 @@
 // star chests with their tip and reward panel, and the leaderboard and rating page.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "core/Configure.h"
+#include "engine/HostBridge.h"
 #include "tests/ui/MenuFixture.h"
 #include "ui/Chests.h"
 #include "ui/LevelMap.h"
@@ -280,6 +283,26 @@ TEST_F(Ranks, ARowShowsItsMedalItsLevelAndThreeStarsALevelAndTakesOddTextAsItCam
   EXPECT_EQ(kim->Find("Star/Text")->gameObject->GetComponent<engine::Text>()->text, "171");
   EXPECT_EQ(odd->Find("Rank/Text")->gameObject->GetComponent<engine::Text>()->text, "first");
   EXPECT_EQ(odd->Find("Star/Text")->gameObject->GetComponent<engine::Text>()->text, "");
+}
+
+TEST_F(Ranks, TheHostsLeaderboardRedrawsTheOpenPanelAndWaitsForAShutOne) {
+  Boot();
+  Record().disableRank = false;
+  Record().isConnectedToGoogle = true;
+  auto answer = [](const char* entries) {
+    const nlohmann::json j = {{"ID", 401}, {"intValue", 0}, {"stringValue", "high_level"}, {"stringValue2", entries}};
+    return engine::HostBridge::SendCallback("AndroidSDKManager", "OnSDKMessage", j.dump());
+  };
+  // Shut: the answer is kept for the panel to read when it opens.
+  ASSERT_TRUE(answer(R"([{"userName":"Ann","rank":"1","score":"30","imageUrl":"","playerId":"p1"}])"));
+  Press("MapScreen/BottomBar/Tab2");
+  Wait(0.1f);
+  ASSERT_EQ(Rows(), 1);
+  ASSERT_TRUE(answer(R"([{"userName":"Ann","rank":"1","score":"30","imageUrl":"","playerId":"p1"},)"
+                     R"({"userName":"Bo","rank":"2","score":"20","imageUrl":"","playerId":"p2"}])"));
+  Wait(0.1f);
+  ASSERT_EQ(Rows(), 2) << "the open panel shows the new answer";
+  EXPECT_EQ(At(kRows)->transform->GetChild(1)->Find("Level/Text")->gameObject->GetComponent<engine::Text>()->text, "20");
 }
 
 TEST_F(Ranks, TheRatingPageLeadsToTheStoreRatingAndBackToTheNextLevel) {
