@@ -414,8 +414,8 @@ class Board : public BoardBase {
   std::vector<GameTarget>* gameTargets_ = nullptr;
 };
 
-// Registers "Board" and the panel stand-ins with the component registry (the program does it
-// once, lowest folder first, so that the real panels registered after them stay).
+// Registers "Board" with the component registry (the program does it once, lowest folder first;
+// the bars and panels the board calls are the interface folder's to register).
 void RegisterBoardComponents();
 
 }  // namespace game

@@ -392,6 +392,7 @@ int DrawInterfacePictures(const std::string& root) {
   write(ui + "bar_top", 720, 200, DrawBar);
   write(ui + "bar_bottom", 720, 300, DrawBar);
   write(ui + "panel", 600, 700, DrawPanel);
+  write(ui + "banner", 580, 300, DrawPanel);  // the goal banner: its header band keeps its height
   write(ui + "plate", 180, 150, DrawPlate);
   write(ui + "plate_wide", 240, 64, DrawPlate);
   write(ui + "button_green", 300, 100, [](Image& i) { DrawButton(i, kGreen); });
