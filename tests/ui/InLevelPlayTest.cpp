@@ -158,6 +158,68 @@ TEST_F(InLevelTest, TheOfferDeclinedOpensTheFailurePanelWhichSpendsALife) {
   EXPECT_EQ(engine::SceneManager::activeSceneName(), "LevelSelect");
 }
 
+// ---- a second ask or a second press
+
+TEST_F(InLevelTest, TheOfferPressedTwiceInOneFrameSellsItsMovesOnce) {
+  LoseTheOnlyMove();
+  Record().SetCoinCount(2000);
+  EXPECT_TRUE(h.Click(std::string(kOffer) + "ButtonBuy"));
+  h.Click(std::string(kOffer) + "ButtonBuy");
+  h.Wait(0.7f);
+  EXPECT_EQ(Record().CoinCount(), 1100);
+  EXPECT_EQ(B().MoveLeft(), 5);
+  EXPECT_FALSE(h.IsShown("UIOutOfMove"));
+}
+
+TEST_F(InLevelTest, TheOfferDeclinedTwiceWhileItSlidesAwaySpendsOneLife) {
+  LoseTheOnlyMove();
+  const int lives = Record().LifeAmount();
+  EXPECT_TRUE(h.Click(std::string(kOffer) + "ButtonClose"));
+  h.Wait(0.1f);
+  h.Click(std::string(kOffer) + "ButtonClose");
+  h.Wait(1);
+  EXPECT_EQ(Record().LifeAmount(), lives - 1);
+  EXPECT_TRUE(h.IsShown("UIFailed"));
+  EXPECT_FALSE(h.IsShown("UIOutOfMove"));
+}
+
+TEST_F(InLevelTest, TheWinPanelAskedAgainPaysAndStoresOnce) {
+  Start(Level().Spawners({}).Moves(1).ColourGoal(1, 3).Board(kOneSwapWins));
+  h.Swap(2, 2, SwapDir::Up);
+  engine::Engine::AdvanceUntil([this] { return h.IsShown("UIWin"); }, 15);
+  ASSERT_TRUE(h.IsShown("UIWin"));
+  const int coins = Record().CoinCount(), progress = Record().LevelProgress();
+  B().winUI->Show();
+  h.Wait(3);
+  EXPECT_EQ(Record().CoinCount(), coins);
+  EXPECT_EQ(Record().LevelProgress(), progress);
+  EXPECT_EQ(Shows("CanvasUI2/Panels/UIWin/Content/FloatCoin/TextNumber"), "20");
+}
+
+TEST_F(InLevelTest, PauseAskedTwiceOrClosedWhileItSlidesInIsNeverLeftHalfOpen) {
+  Start(Level().Spawners({}).Moves(5).ColourGoal(1, 30).Board(kOneSwapWins));
+  engine::GameObject* panel = engine::EventSystem::FindByPath("CanvasUI2/Panels/UIPause");
+  engine::GameObject* content = engine::EventSystem::FindByPath("CanvasUI2/Panels/UIPause/Content");
+  engine::GameObject* endPos = engine::EventSystem::FindByPath("CanvasUI2/Panels/UIPause/EndPos");
+  ASSERT_TRUE(panel && content && endPos);
+  EXPECT_TRUE(h.Click("CanvasUI2/UITop/ButtonPause"));
+  B().pauseUI->Show(&game::SaveMgr::AudioSettingData());  // the second pause button's ask
+  h.Wait(0.1f);
+  // A press on a moving button may miss it: then the panel comes all the way in.
+  h.Click(std::string(kPause) + "ButtonClose");
+  h.Wait(1.5f);
+  if (h.IsShown("UIPause")) {
+    EXPECT_NEAR(content->transform->localPosition().y, endPos->transform->localPosition().y, 1e-3f) << "all the way in";
+    Press(std::string(kPause) + "ButtonClose", 1.5f);
+  }
+  EXPECT_FALSE(h.IsShown("UIPause"));
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_EQ(B().state, GameState::WaitUserSwap);
+  h.Swap(2, 2, SwapDir::Up);
+  ASSERT_TRUE(h.Settle(10));
+  EXPECT_EQ(B().MoveLeft(), 4) << "the board takes swaps again";
+}
+
 // ---- the pause panel
 
 TEST_F(InLevelTest, PauseResumesAndATimedLevelKeepsCountingBehindIt) {
