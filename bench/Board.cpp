@@ -78,36 +78,6 @@ void BM_CascadeCycle(benchmark::State& state) {
 }
 BENCHMARK(BM_CascadeCycle)->Unit(benchmark::kMicrosecond);
 
-// A swap that lines up three on the colours alone.
-bool FindSwap(game::Board& b, int& row, int& col, game::SwapDir& dir) {
-  const int rows = b.Row(), cols = b.Column();
-  std::vector<int> g(static_cast<size_t>(rows * cols), -1);
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c)
-      if (game::ItemBase* p = b.GetNode(r, c)->item.get(); p && p->IsCookie()) g[r * cols + c] = p->color;
-  auto at = [&](int r, int c) { return r < 0 || r >= rows || c < 0 || c >= cols ? -2 : g[r * cols + c]; };
-  auto line = [&](int r, int c) {
-    const int k = at(r, c);
-    int h = 1, v = 1;
-    for (int d = 1; at(r, c - d) == k; ++d) ++h;
-    for (int d = 1; at(r, c + d) == k; ++d) ++h;
-    for (int d = 1; at(r - d, c) == k; ++d) ++v;
-    for (int d = 1; at(r + d, c) == k; ++d) ++v;
-    return k >= 0 && (h >= 3 || v >= 3);
-  };
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c + 1 < cols; ++c) {
-      std::swap(g[r * cols + c], g[r * cols + c + 1]);
-      const bool ok = line(r, c) || line(r, c + 1);
-      std::swap(g[r * cols + c], g[r * cols + c + 1]);
-      if (ok) {
-        row = r, col = c, dir = game::SwapDir::Right;
-        return true;
-      }
-    }
-  return false;
-}
-
 // A swap on the plain 9 x 9 level to the settled board.
 void BM_WholeTurn(benchmark::State& state) {
   bench::RegisterOnce();
@@ -129,7 +99,7 @@ void BM_WholeTurn(benchmark::State& state) {
     h.Settle(10);
     int r = 0, c = 0;
     game::SwapDir d = game::SwapDir::Right;
-    FindSwap(*h.board(), r, c, d);
+    bench::FindSwap(*h.board(), r, c, d);
     const int before = engine::Time::frameCount;
     state.ResumeTiming();
     h.Swap(r, c, d);
@@ -168,7 +138,7 @@ void BM_WholeTurns(benchmark::State& state) {
     game::Board* b = h.board();
     // Once the goals are met the board takes no more swaps: the win follows.
     return b && b->state == game::GameState::WaitUserSwap && b->moveLeft > 0 && !b->IsTargetsComplete() &&
-           FindSwap(*b, r, c, d);
+           bench::FindSwap(*b, r, c, d);
   };
   auto open = [&] {
     for (int tries = 0; tries < 10; ++tries) {

@@ -3,13 +3,17 @@
 // its first frame run (the level start has not begun).
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "board/Board.h"
 #include "board/PlayHarness.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "level/Node.h"
+#include "pieces/Item.h"
 #include "ui/Components.h"
 
 namespace bench {
@@ -78,6 +82,36 @@ inline bool OpenPlayScene(game::PlayHarness& h, std::string levelText, uint64_t 
   o.levelText = std::move(levelText);
   o.seed = seed;
   return h.Open(o);
+}
+
+// A swap that lines up three on the colours alone.
+inline bool FindSwap(game::Board& b, int& row, int& col, game::SwapDir& dir) {
+  const int rows = b.Row(), cols = b.Column();
+  std::vector<int> g(static_cast<size_t>(rows * cols), -1);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c)
+      if (game::ItemBase* p = b.GetNode(r, c)->item.get(); p && p->IsCookie()) g[r * cols + c] = p->color;
+  auto at = [&](int r, int c) { return r < 0 || r >= rows || c < 0 || c >= cols ? -2 : g[r * cols + c]; };
+  auto line = [&](int r, int c) {
+    const int k = at(r, c);
+    int h = 1, v = 1;
+    for (int d = 1; at(r, c - d) == k; ++d) ++h;
+    for (int d = 1; at(r, c + d) == k; ++d) ++h;
+    for (int d = 1; at(r - d, c) == k; ++d) ++v;
+    for (int d = 1; at(r + d, c) == k; ++d) ++v;
+    return k >= 0 && (h >= 3 || v >= 3);
+  };
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c + 1 < cols; ++c) {
+      std::swap(g[r * cols + c], g[r * cols + c + 1]);
+      const bool ok = line(r, c) || line(r, c + 1);
+      std::swap(g[r * cols + c], g[r * cols + c + 1]);
+      if (ok) {
+        row = r, col = c, dir = game::SwapDir::Right;
+        return true;
+      }
+    }
+  return false;
 }
 
 }  // namespace bench

@@ -216,8 +216,10 @@ void Scroll(Vector2 delta) {
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
   std::vector<Hit> hits;
   int index = 0;
-  const std::vector<Canvas*> roots = ui_detail::Index::Current().roots;  // a camera lookup may change the table
-  for (Canvas* c : roots) {
+  static std::vector<Canvas*> spare;
+  ScratchList<Canvas*> roots(spare);
+  roots.list = ui_detail::Index::Current().roots;  // a camera lookup may change the table
+  for (Canvas* c : roots.list) {
     const ui_detail::Index& ix = ui_detail::Index::Current();
     c->Refresh();
     Camera* cam = c->camera();

@@ -189,8 +189,8 @@ void Input::Sample() {
   for (auto& e : events)
     if (Apply(e)) s.thisFrame.push_back(e);
   RebuildTouches();
-  auto listeners = s.listeners;
-  for (auto fn : listeners) fn();
+  // By index: a listener added meanwhile waits for the next frame, and no frame copies the list.
+  for (size_t i = 0, n = s.listeners.size(); i < n; ++i) s.listeners[i]();
 }
 
 void Input::AddSampleListener(void (*fn)()) {

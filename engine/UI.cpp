@@ -125,8 +125,10 @@ void PrepareDraw() {
   if (g_layoutFrame != Time::frameCount) Canvas::ForceUpdateCanvases();
   g_orderCounter = 0;
   const ui_detail::Index& ix = ui_detail::Index::Current();
-  const std::vector<Canvas*> roots = ix.roots;  // a camera lookup may build the table again
-  for (Canvas* c : roots) Walk(ui_detail::Index::Current(), c->transform, c, c->camera(), false, {}, 1);
+  static std::vector<Canvas*> spare;
+  ScratchList<Canvas*> roots(spare);
+  roots.list = ix.roots;  // a camera lookup may build the table again
+  for (Canvas* c : roots.list) Walk(ui_detail::Index::Current(), c->transform, c, c->camera(), false, {}, 1);
 }
 
 struct UISystemInit {
@@ -309,8 +311,11 @@ void Canvas::RefreshFor(const Transform* t) {
 }
 
 void Canvas::ForceUpdateCanvases() {
-  for (Canvas* c : allCanvases())
-    if (c->isRootCanvas()) c->Refresh();
+  static std::vector<Canvas*> spare;  // twice a frame
+  ScratchList<Canvas*> all(spare);
+  ui_detail::MembersInto(all.list);
+  for (Canvas* c : all.list)
+    if (c->isActiveAndEnabled() && c->isRootCanvas()) c->Refresh();
   LayoutGroup::RebuildAll();
 }
 

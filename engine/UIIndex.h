@@ -23,13 +23,18 @@ void Register(T* t) {
 }
 // The live members (made, not destroyed), attached to an object, in the order they were made.
 template <class T>
-std::vector<T*> Members() {
+void MembersInto(std::vector<T*>& out) {
   auto& r = Registry<T>();
   std::erase_if(r, [](const Ref<T>& x) { return !x; });
-  std::vector<T*> out;
+  out.clear();
   out.reserve(r.size());
   for (auto& x : r)
     if (T* t = x.get(); t->gameObject && !t->destroyPending()) out.push_back(t);
+}
+template <class T>
+std::vector<T*> Members() {
+  std::vector<T*> out;
+  MembersInto(out);
   return out;
 }
 

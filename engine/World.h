@@ -147,21 +147,36 @@ class World {
   void Clear(bool includePersistent);
 };
 
+// A list for one call that keeps its buffer for the next call, so that a per-frame path does
+// not allocate; a call made inside another gets a list of its own.
+template <class T>
+class ScratchList {
+ public:
+  explicit ScratchList(std::vector<T>& spare) : spare_(spare) { list.swap(spare_); }
+  ~ScratchList() {
+    list.clear();
+    if (spare_.capacity() < list.capacity()) spare_.swap(list);
+  }
+  ScratchList(const ScratchList&) = delete;
+  ScratchList& operator=(const ScratchList&) = delete;
+  std::vector<T> list;
+
+ private:
+  std::vector<T>& spare_;
+};
+
 // Ticks every component of a module's list that is alive, awake, active and enabled, each
 // inside the guard. It runs over a copy: a tick may add or destroy components. Objects are
 // freed only between phases, so the copy may hold plain pointers.
 template <class T, class F>
 void TickLive(const std::vector<T*>& all, const char* what, F tick) {
   static std::vector<T*> spare;
-  std::vector<T*> snapshot;
-  snapshot.swap(spare);  // a nested tick of the same kind gets a buffer of its own
-  snapshot.assign(all.begin(), all.end());
-  for (T* c : snapshot) {
+  ScratchList<T*> snapshot(spare);
+  snapshot.list.assign(all.begin(), all.end());
+  for (T* c : snapshot.list) {
     if (!c->IsAlive() || !c->awoken() || !c->isActiveAndEnabled()) continue;
     World::Guard(what, c, [&] { tick(c); });
   }
-  snapshot.clear();
-  if (spare.capacity() < snapshot.capacity()) spare.swap(snapshot);
 }
 
 }  // namespace engine
