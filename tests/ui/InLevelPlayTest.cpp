@@ -350,6 +350,9 @@ TEST_F(InLevelTest, TouchingAnEmptyBoosterOpensTheDialogToo) {
   Press("CanvasUI2/Panels/PanelBuyProps/Content/ButtonBuy");
   EXPECT_EQ(Record().BombBoosterCount(), 0) << "100 coins buy nothing";
   EXPECT_EQ(Record().CoinCount(), 100);
+  ASSERT_TRUE(game::UIManager::Instance()->GetPanel(game::UIType::Store)) << "the store opens instead";
+  game::UIManager::Instance()->HidePanel(game::UIType::Store, true);
+  h.Wait(1);
   Press("CanvasUI2/Panels/PanelBuyProps/Content/ButtonClose");
   EXPECT_FALSE(h.IsShown("UIBuyProps"));
 }
