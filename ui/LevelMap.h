@@ -71,7 +71,8 @@ class UILevelItem3 : public engine::Component {
 class UISelectLevel : public engine::Component {
  public:
   static constexpr int kColumns = 4;
-  static constexpr float kCellWidth = 150, kRowHeight = 190, kPadding = 60;
+  // The list's ends leave room for the two chests standing in the map's top corners.
+  static constexpr float kCellWidth = 150, kRowHeight = 190, kPadding = 150;
 
   engine::Ref<engine::GameObject> cellTemplate;
   engine::Ref<engine::RectTransform> gameLevelItemContainer;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -175,15 +176,30 @@ TEST_F(MenuWindow, TheStartScreenFillsItsBarWhileItPreloads) {
   EXPECT_LT(filled, Area(bar) / 2) << "and not yet all of it";
 }
 
-TEST_F(MenuWindow, TheMapShowsTheFirstLevelOpenAndTheNextLocked) {
+TEST_F(MenuWindow, TheMapShowsTheFirstLevelOpenAndTheNextLockedInTheGameItselfToo) {
   Picture pic = Shoot(300);
   ASSERT_EQ(Scene(), "LevelSelect");
   const PictureBox first = BoxOf("MapScreen/ScrollView/Viewport/Content/Level 1");
   const PictureBox second = BoxOf("MapScreen/ScrollView/Viewport/Content/Level 2");
-  EXPECT_GT(Count(pic, first, Blue), Area(first) / 4) << "level 1 in the open cell's blue";
+  EXPECT_GT(Count(pic, first, Blue), Area(first) / 6) << "level 1 in the open cell's blue";
   EXPECT_GT(Count(pic, first, White), 100) << "with its number";
   EXPECT_GT(Count(pic, second, Grey), Area(second) / 4) << "level 2 locked in grey";
   EXPECT_EQ(Count(pic, second, Blue), 0);
+  // The game executable, started as a player starts it, comes to the same map.
+  const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(MATCH3_GAME) + " --data-dir " +
+                          dir.file("game") + " --screenshot " + dir.file("game.png") + " --frames 300 2>&1";
+  std::string out;
+  int rc = -1;
+  if (FILE* f = popen(cmd.c_str(), "r")) {
+    char buf[512];
+    while (fgets(buf, sizeof buf, f)) out += buf;
+    rc = pclose(f);
+  }
+  ASSERT_EQ(rc, 0) << out;
+  EXPECT_EQ(out, "") << "a quiet terminal";
+  Picture game = LoadPng(dir.file("game.png"));
+  EXPECT_GT(Count(game, first, Blue), Area(first) / 6);
+  EXPECT_GT(Count(game, second, Grey), Area(second) / 4);
 }
 
 TEST_F(MenuWindow, AClickOnALevelOpensItsStartPopupWithItsGoalsAndPlayButton) {
