@@ -189,11 +189,19 @@ void Board::Update() {
       engine::Touch t = Input::GetTouch(0);
       if (t.phase == engine::TouchPhase::Began && engine::EventSystem::IsPointerOverGameObject(t.fingerId)) return;
     }
-  } else if (engine::EventSystem::IsPointerOverGameObject()) {
+  } else if (FrameHasInput() && engine::EventSystem::IsPointerOverGameObject()) {
+    // The interface test walks every panel: a frame without input for the board skips it, as
+    // the board's input would do nothing then anyway.
     return;
   }
 
   FrameInput();
+}
+
+// Every input FrameInput acts on.
+bool Board::FrameHasInput() const {
+  return Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0) || Input::GetKeyDown(KeyCode::R) ||
+         Input::GetKeyDown(KeyCode::UpArrow);
 }
 
 void Board::FrameInput() {

@@ -398,6 +398,7 @@ class Board : public BoardBase {
 
   Item* ItemUnderPointer(engine::Camera* camera) const;
   void FrameInput();
+  bool FrameHasInput() const;
   bool TutorialInput();  // true when it took this frame's click
   void ResolveReferences();
 

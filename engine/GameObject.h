@@ -54,6 +54,8 @@ class Component : public Object {
   bool started() const { return started_; }
   bool awoken() const { return awoken_; }
   bool destroyPending() const { return destroyPending_; }
+  // One of the UI's own kinds (canvas, group, mask, graphic), which its table lists.
+  bool uiIndexed() const { return uiIndexed_; }
 
   template <class T> T* GetComponent() const;
   template <class T> T* GetComponentInChildren(bool includeInactive = false) const;

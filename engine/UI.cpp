@@ -44,10 +44,14 @@ bool ReadVec2(const Json& j, const char* key, Vector2& out) {
 
 Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+// T is one of the UI's own kinds: the cast is tried only on those, as the canvas lookups walk
+// up the hierarchy several times a frame.
 template <class T>
 T* EnabledOn(const GameObject* go) {
-  for (auto& c : go->components())
+  for (auto& c : go->components()) {
+    if (!c->uiIndexed()) continue;
     if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled() && !t->destroyPending()) return t;
+  }
   return nullptr;
 }
 

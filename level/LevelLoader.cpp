@@ -87,11 +87,6 @@ std::vector<std::string> PositionTokens(const std::string& text, bool trim) {
 
 }  // namespace
 
-LevelLoader& LevelLoader::Instance() {
-  static LevelLoader instance;
-  return instance;
-}
-
 LevelLoader::LevelLoader() : gameTargetData(std::make_shared<std::vector<GameTarget>>()) {}
 
 bool LevelLoader::LoadLevel(int levelNumber) {

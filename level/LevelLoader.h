@@ -116,4 +116,10 @@ class LevelLoader {
   bool HasGoalWithAmountZero() const;
 };
 
+// Inline: the board asks for its size this way in every cell lookup.
+inline LevelLoader& LevelLoader::Instance() {
+  static LevelLoader instance;
+  return instance;
+}
+
 }  // namespace game
