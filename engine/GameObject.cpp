@@ -202,8 +202,12 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
   transform = t.get();
   for (auto& c : components_) c->transform = transform;
   World& w = World::Get();
-  for (auto* list : {&w.components, &w.updaters, &w.lateUpdaters, &w.fixedUpdaters, &w.unstarted})
-    std::replace(list->begin(), list->end(), static_cast<Component*>(old), static_cast<Component*>(t.get()));
+  // A component is listed at most once, and a transform replaced is nearly always one just
+  // made: looking from the end keeps building a big interface from growing with the world.
+  for (auto* list : {&w.components, &w.updaters, &w.lateUpdaters, &w.fixedUpdaters, &w.unstarted}) {
+    auto it = std::find(list->rbegin(), list->rend(), static_cast<Component*>(old));
+    if (it != list->rend()) *it = t.get();
+  }
   t->order_ = old->order_;
   t->awoken_ = true;
   components_[0] = std::move(t);

@@ -1,6 +1,7 @@
 #include "engine/Scene.h"
 
 #include <map>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -106,9 +107,11 @@ std::unique_ptr<Component> ComponentRegistry::Create(const std::string& typeName
 }
 bool ComponentRegistry::Has(const std::string& typeName) { return Factories().count(typeName) > 0; }
 
-GameObject* InstantiateDoc(const std::shared_ptr<const Json>& doc, const Json& node, Transform* parent) {
+GameObject* InstantiateDoc(const std::shared_ptr<const Json>& doc, const Json& node, Transform* parent,
+                           std::optional<bool> rootActive = std::nullopt) {
   std::vector<Component*> made;
   GameObject* root = Build(doc, node, parent, made);
+  if (rootActive) root->SetActive(*rootActive);  // nothing is awake yet
   std::vector<Ref<Component>> refs(made.begin(), made.end());
   World& w = World::Get();
   for (auto& r : refs)
@@ -146,9 +149,8 @@ GameObject* Instantiate(GameObject* original, Transform* parent) {
   if (!original || !original->IsAlive()) return nullptr;
   GameObject* go;
   if (original->sourceNode) {
-    Json node = *original->sourceNode;
-    node["active"] = original->activeSelf();
-    go = InstantiateNode(node, parent);
+    // The copy shares the original's node (no copy of its JSON for each of many cells).
+    go = InstantiateDoc(original->sourceNode, *original->sourceNode, parent, original->activeSelf());
   } else {
     go = GameObject::Create(original->name, parent);
     go->SetActive(original->activeSelf());

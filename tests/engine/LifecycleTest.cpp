@@ -196,6 +196,23 @@ TEST_F(EngineTest, TemplateInstantiatedUnderParentWithChildrenFoundByPath) {
   EXPECT_EQ(cell->transform->Find("timer_bomb/missing"), nullptr);
 }
 
+TEST_F(EngineTest, ACopyOfAnObjectTakesItsActiveStateNotItsFilesAndCopiesOfCopiesToo) {
+  GameObject* original = InstantiateNode(Json::parse(R"({"name": "Cell", "active": true,
+    "components": [{"type": "Recorder", "tag": "cell"}], "children": [{"name": "Star"}]})"));
+  original->SetActive(false);
+  g_calls.clear();
+  GameObject* copy = Instantiate(original);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_FALSE(copy->activeSelf());
+  EXPECT_EQ(g_calls, std::vector<std::string>{"cell.Awake"}) << "an inactive copy is not enabled";
+  EXPECT_NE(copy->transform->Find("Star"), nullptr);
+  copy->SetActive(true);
+  GameObject* second = Instantiate(copy);
+  EXPECT_TRUE(second->activeSelf());
+  EXPECT_FALSE(original->activeSelf()) << "the original stays as it was";
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"cell.Awake", "cell.OnEnable", "cell.Awake", "cell.OnEnable"}));
+}
+
 TEST_F(EngineTest, UnknownComponentInTemplateIsLoggedAndSkipped) {
   GameObject* go = InstantiateNode(Json::parse(R"({"name": "X", "components": [{"type": "NoSuchThing"}]})"));
   ASSERT_NE(go, nullptr);
