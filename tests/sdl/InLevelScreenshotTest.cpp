@@ -179,7 +179,7 @@ TEST_P(WindowPlay, FromTheGoalBannerToTheEndPanelWithTheBarsCounting) {
   const WindowCase& c = GetParam();
   WindowOptions o;
   o.screenshotFile = dir.file("play.png");
-  o.frames = 1500;  // 25 s of game time: the level ends well before, its panel shown
+  o.frames = 1000;  // the level ends by frame 850, its panel then fully shown
   WindowPlayer* player = nullptr;
   const auto result = RunWindowed(o, [&] {
     game::PlayOptions p;
