@@ -90,6 +90,27 @@ TEST_F(BotTest, PlaysALevelToItsEnd) {
   EXPECT_EQ(lost.movesMade, 2);
 }
 
+// Cats on a timed level start a match pass every 0.6 s, each longer than that, so the board is
+// never idle: the player moves as soon as the pieces stop, with the clock running.
+TEST_F(BotTest, KeepsMovingOnATimedLevelWhoseBoardNeverRests) {
+  const Level timed = Level().Time(60).Colours(4).Goal("target_s12", 2).ColourGoal(1, 30).Exit({4, 0}).Exit({4, 4}).Board({
+      "X1 ? ? ? X1",
+      "? ? ? ? ?",
+      "? ? ? ? ?",
+      "? ? ? ? ?",
+      "? ? ? ? ?",
+  });
+  bot::PlayOptions o;
+  o.level = playtest::kLevel;
+  o.seed = 3;
+  o.levelText = timed.Text();
+  const bot::GameResult r = bot::Play(o, h);
+  ASSERT_TRUE(r.won) << r.end << " after " << r.movesMade << " moves";
+  EXPECT_LT(r.gameSeconds / r.movesMade, 5.0) << "game seconds a move";
+  EXPECT_GT(r.movesLeft, 0) << "the seconds left";
+  EXPECT_LE(r.movesLeft, 60);
+}
+
 std::string Asset(const std::string& rel) { return std::string(MATCH3_ASSETS) + "/" + rel; }
 
 std::string LevelFile(int n) {

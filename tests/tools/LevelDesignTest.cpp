@@ -109,8 +109,9 @@ TEST(LevelDesign, TuningMovesALevelTowardsItsBand) {
   struct Case {
     const char* band;
     int wins;
-    double movesLeft;
+    double movesLeft;  // seconds on a timed level
     int before, after;
+    bool timed = false;  // 60 s, steps of 5 s
   };
   const Case cases[] = {
       {"easy", 50, 6, 0, 0},     // easy levels may be won every time
@@ -123,10 +124,14 @@ TEST(LevelDesign, TuningMovesALevelTowardsItsBand) {
       {"easy", 50, 14, 0, -3},
       {"hard", 0, 0, 3, 7},      // never won
       {"hard", 0, 0, 9, 10},     // never won, and at the most it may get
+      {"normal", 50, 3, 0, 0, true},      // always won with 3 s left: one move, not three
+      {"normal", 50, 30, 0, -15, true},   // 30 s: ten moves, (10 - 4) / 2 steps
+      {"normal", 20, 10, 0, 5, true},     // just below
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.band) + " " + std::to_string(c.wins));
-    design::Plan plan = PlanOf(std::string("level 1 shape=full colours=4 moves=20 goals=s0:10 band=") + c.band + "\n");
+    design::Plan plan = PlanOf(std::string("level 1 shape=full colours=4 goals=s0:10 band=") + c.band +
+                               (c.timed ? " moves=99 time=60\n" : " moves=20\n"));
     design::Tuning before;
     before.extra[1] = c.before;
     std::map<int, design::ReportLine> report{{1, {1, 50, c.wins, c.movesLeft}}};

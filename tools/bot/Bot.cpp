@@ -255,22 +255,25 @@ GameResult Play(const PlayOptions& options, game::PlayHarness& h) {
   }
   const double start = engine::Time::timeAsDouble;
   Rng rng(options.seed * 0x100000001B3ull + static_cast<uint64_t>(options.level));
+  // What is left when the last goal is met: moves, or seconds on a timed level.
+  const bool timed = game::LevelLoader::Instance().timeMode;
   int metMoves = -1;
   auto waitFor = [&](float seconds, bool (*ready)(game::PlayHarness&, game::Board&)) {
     return engine::Engine::AdvanceUntil(
         [&] {
           game::Board* b = h.board();
           if (!b) return true;
-          if (metMoves < 0 && b->IsLevelComplete()) metMoves = b->moveLeft;
+          if (metMoves < 0 && b->IsLevelComplete()) metMoves = timed ? b->TimeLeft() : b->moveLeft;
           return h.Ended() || (!(b->moveLeft <= 0 || b->IsLevelComplete()) && ready(h, *b));
         },
         seconds);
   };
   // Until the board is at rest. A board that never is (a timed level whose collectables start
   // a match pass every 0.6 s, each longer than that) takes a move, as it would from a player,
-  // once its pieces have stopped.
+  // once its pieces have stopped; on a timed level the player does not wait long for that.
+  const float idleWait = timed ? 1.0f : 10.0f;
   auto settle = [&](float seconds) {
-    if (waitFor(std::min(seconds, 10.0f), [](game::PlayHarness& ph, game::Board&) { return ph.Idle(); })) return true;
+    if (waitFor(std::min(seconds, idleWait), [](game::PlayHarness& ph, game::Board&) { return ph.Idle(); })) return true;
     return waitFor(seconds, [](game::PlayHarness&, game::Board& b) { return PiecesAtRest(b); });
   };
 

@@ -55,7 +55,7 @@ struct GameResult {
   int level = 0;
   uint64_t seed = 0;
   bool won = false;
-  int movesLeft = 0;   // when the last goal was met (a win), else 0
+  int movesLeft = 0;   // when the last goal was met (a win; seconds on a timed level), else 0
   int movesMade = 0;
   std::string end;     // "GameWin", "GameFailed", "stuck" (no move found), "busy", "cannot open"
   double gameSeconds = 0;

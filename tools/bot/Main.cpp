@@ -179,7 +179,7 @@ int Report(int first, int last, int seeds, int jobs, const std::string& out) {
   char line[256];
   std::snprintf(line, sizeof line,
                 "# The bot's report: every shipped level played with seeds 1 to %d (match3-bot report).\n"
-                "# level games wins rate moves-left(mean on a win) failed stuck other file-hash\n",
+                "# level games wins rate moves-left(mean on a win; seconds on a timed level) failed stuck other file-hash\n",
                 seeds);
   text += line;
   std::vector<int> never;

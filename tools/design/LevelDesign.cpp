@@ -1145,9 +1145,11 @@ Tuning Tune(const Plan& plan, const Tuning& before, const std::map<int, ReportLi
     else if (rate < band.low - 0.2) extra += 2 * unit;
     else if (rate < band.low) extra += unit;
     else if (rate >= std::min(band.high, 0.98)) {
-      // Won about every time: with many moves to spare, take several away at once.
-      if (r.movesLeft > band.spare) extra -= unit * std::max(1, static_cast<int>((r.movesLeft - band.spare) / 2));
-      else if (band.high < 1 && rate > band.high && r.movesLeft >= 2) extra -= unit;
+      // Won about every time: with many moves to spare, take several away at once. A timed
+      // level's report gives the seconds left, about three to a move.
+      const double left = timed ? r.movesLeft / 3 : r.movesLeft;
+      if (left > band.spare) extra -= unit * std::max(1, static_cast<int>((left - band.spare) / 2));
+      else if (band.high < 1 && rate > band.high && left >= 2) extra -= unit;
     }
     const int most = timed ? 120 : std::max(6, base / 2), least = timed ? -30 : -std::max(2, base / 4);
     extra = std::clamp(extra, least, most);
