@@ -54,6 +54,52 @@ class InLevelTest : public PlayTest {
   }
 };
 
+// ---- the top bar
+
+struct BarCase {
+  const char* name;
+  int moves, seconds;  // seconds 0: a moves level
+  const char* shown;   // "Moves" or "Time"
+  const char* hidden;
+  const char* number;
+};
+class TopBar : public InLevelTest, public testing::WithParamInterface<BarCase> {};
+
+TEST_P(TopBar, ShowsTheLevelBetweenTildesAndEitherItsMovesOrItsSeconds) {
+  const BarCase c = GetParam();
+  Level level = Level().Spawners({}).Moves(c.moves).ColourGoal(1, 30).Board(kOneSwapWins);
+  if (c.seconds) level.Time(c.seconds);
+  Open(level);
+  const std::string top = "CanvasUI2/UITop/";
+  EXPECT_EQ(Shows(top + "Level/Text"), "~" + std::to_string(playtest::kLevel) + "~");
+  EXPECT_TRUE(engine::EventSystem::FindByPath(top + c.shown)->activeSelf());
+  EXPECT_FALSE(engine::EventSystem::FindByPath(top + c.hidden)->activeSelf());
+  EXPECT_EQ(Shows(top + c.shown + "/Text"), c.number);
+  EXPECT_EQ(Shows(top + "Coin/Text"), "20") << "the level's coins start at 20";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TopBar,
+                         testing::Values(BarCase{"MovesLevel", 17, 0, "Moves", "Time", "17"},
+                                         BarCase{"TimedLevel", 17, 45, "Time", "Moves", "45"}),
+                         [](const testing::TestParamInfo<BarCase>& i) { return std::string(i.param.name); });
+
+TEST_F(InLevelTest, InTheBonusPhaseOnlyTheBottomPauseButtonPausesAndEachLandedCoinCounts) {
+  Start(Level().Spawners({}).Moves(4).ColourGoal(1, 3).Board(kOneSwapWins));
+  h.Swap(2, 2, SwapDir::Up);
+  engine::Engine::AdvanceUntil([this] { return B().state == GameState::BonusTime; }, 10);
+  ASSERT_EQ(B().state, GameState::BonusTime);
+  EXPECT_TRUE(h.Click("CanvasUI2/UITop/ButtonPause"));
+  EXPECT_FALSE(h.IsShown("UIPause")) << "the top bar's button does nothing now";
+  EXPECT_TRUE(h.Click("CanvasUI2/UIBottom/Content/ButtonPause"));
+  EXPECT_TRUE(h.IsShown("UIPause")) << "the bottom bar's opens the pause panel in any state";
+  B().pauseUI->Hide();
+  engine::Engine::AdvanceUntil([this] { return h.IsShown("UIWin"); }, 20);
+  ASSERT_TRUE(h.IsShown("UIWin"));
+  const int coins = B().topUI->CoinCount();
+  EXPECT_GT(coins, 20) << "the bonus phase's coins landed";
+  EXPECT_EQ(Shows("CanvasUI2/UITop/Coin/Text"), std::to_string(coins));
+}
+
 // ---- the win panel
 
 struct StarCase {
