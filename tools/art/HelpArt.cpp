@@ -103,12 +103,16 @@ class Canvas {
 };
 
 // One picture: groups of icons ("a+b" draws b over a) with an arrow between the "before" and
-// the "after" group, and the caption under them. A drawn bear stands for "bear".
+// the "after" group, and the caption under them. Drawn here: "bear", a portal's mouth at the
+// bottom of its cell ("portal_in") or at the top ("portal_out"), and "bar" on the cell's left.
 struct Lesson {
   const char* name;
   std::vector<std::string> before, after;
   const char* caption;
 };
+
+// A conveyor road's cell under a piece.
+const std::string kRoad = "../map/map_road_bar+";
 
 const std::vector<Lesson>& Lessons() {
   static const std::vector<Lesson> l = {
@@ -135,11 +139,12 @@ const std::vector<Lesson>& Lessons() {
       {"cake", {"cake_left_top3", "cake_right_top3"}, {"same"}, "Wear a cake down to clear the board"},
       {"firefly", {"firefly_box"}, {"firefly"}, "Every hit lets a firefly out"},
       {"footcloth", {"cell/footcloth+f0"}, {"cell/footcloth+f0", "cell/footcloth+f0"}, "A match on the cloth spreads it"},
-      {"portal", {"f0"}, {"f0"}, "Pieces fall through a portal below"},
-      {"road", {"f0", "f1", "f2"}, {"f1", "f2", "f0"}, "The road moves its pieces along"},
-      {"bar", {"f0", "f1"}, {"f0", "f1"}, "No piece swaps or falls across a bar"},
-      {"timed", {"f0", "f1"}, {"f2"}, "Meet the goals before time runs out"},
-      {"multiportal", {"f0"}, {"f0", "f0"}, "One portal can feed two exits"},
+      {"portal", {"f0+portal_in"}, {"portal_out+f0"}, "Pieces fall through a portal below"},
+      {"road", {kRoad + "f0", kRoad + "f1", kRoad + "f2"}, {kRoad + "f1", kRoad + "f2", kRoad + "f0"},
+       "The road moves its pieces along"},
+      {"bar", {"f0", "bar+f1"}, {"f0", "bar+f1"}, "No piece swaps or falls across a bar"},
+      {"timed", {"../ui/clock"}, {"f0", "f0", "f0"}, "Meet the goals before time runs out"},
+      {"multiportal", {"f0+portal_in"}, {"portal_out+f0", "portal_out+f0"}, "One portal can feed two exits"},
       {"hidden", {"stone1"}, {"same"}, "Break the stones to find what hides"},
   };
   return l;
@@ -157,6 +162,18 @@ void DrawBear(Canvas& c, float x, float y, float size) {
   c.Disc(cx, cy + size * 0.07f, size * 0.05f, ink);
 }
 
+// The portal as the board shows it: a cyan glow, flattened, with a dark mouth.
+void DrawPortal(Canvas& c, float x, float y, float size, bool bottom) {
+  const float cx = x + size / 2, cy = y + (bottom ? size * 0.9f : size * 0.1f);
+  auto ellipse = [&](float a, float b, Rgba col) {
+    c.Fill(int(cx - a) - 2, int(cy - b) - 2, int(cx + a) + 3, int(cy + b) + 3, col,
+           [=](float px, float py) { return (std::hypot((px - cx) / a, (py - cy) / b) - 1) * b; });
+  };
+  ellipse(size * 0.5f, size * 0.17f, {0.3f, 0.8f, 1.0f, 0.35f});
+  ellipse(size * 0.44f, size * 0.13f, {0.3f, 0.8f, 1.0f, 1});
+  ellipse(size * 0.36f, size * 0.08f, {0.06f, 0.16f, 0.32f, 1});
+}
+
 bool DrawIcon(Canvas& c, const std::string& root, const std::string& spec, float x, float y) {
   size_t start = 0;
   while (start <= spec.size()) {
@@ -164,6 +181,12 @@ bool DrawIcon(Canvas& c, const std::string& root, const std::string& spec, float
     const std::string part = spec.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
     if (part == "bear") {
       DrawBear(c, x, y, kIcon);
+    } else if (part == "portal_in" || part == "portal_out") {
+      DrawPortal(c, x, y, kIcon, part == "portal_in");
+    } else if (part == "bar") {
+      // In the gap before the cell, in the board's bar colours.
+      c.RoundRect(x - 13, y - 4, 18, kIcon + 8, 7, {0.53f, 0.36f, 0.19f, 1});
+      c.RoundRect(x - 9, y, 10, kIcon, 4, {0.78f, 0.73f, 0.65f, 1});
     } else {
       const std::string file = root + "/Textures/" + (part.rfind("cell/", 0) == 0 ? part : "symbol/" + part) + ".png";
       SDL_Surface* s = IMG_Load(file.c_str());
