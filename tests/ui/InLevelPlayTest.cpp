@@ -142,6 +142,15 @@ TEST_P(WinStars, TheScoreBarsMarksDecideTheStarsTheWinPanelRevealsAndStores) {
 INSTANTIATE_TEST_SUITE_P(Thresholds, WinStars, testing::Values(StarCase{18, 1}, StarCase{12, 2}, StarCase{9, 3}),
                          [](const testing::TestParamInfo<StarCase>& i) { return std::to_string(i.param.stars) + "Stars"; });
 
+TEST_F(InLevelTest, WinningAnOlderLevelLeavesTheNewestWhereItIs) {
+  Start(Level().Spawners({}).Moves(1).ColourGoal(1, 3).Board(kOneSwapWins));
+  Record().SetLevelProgress(950);
+  h.Swap(2, 2, SwapDir::Up);
+  engine::Engine::AdvanceUntil([this] { return h.IsShown("UIWin"); }, 15);
+  ASSERT_TRUE(h.IsShown("UIWin"));
+  EXPECT_EQ(Record().LevelProgress(), 950);
+}
+
 TEST_F(InLevelTest, TheVideoDoublesTheCoinsOnceAndTheQuitGoesToTheMap) {
   Start(Level().Spawners({}).Moves(1).ColourGoal(1, 3).Board(kOneSwapWins));
   h.Swap(2, 2, SwapDir::Up);
@@ -188,6 +197,34 @@ TEST_F(InLevelTest, AnOfferThePlayerCannotPayChangesNothing) {
   EXPECT_EQ(Record().CoinCount(), 899);
   EXPECT_EQ(B().MoveLeft(), 0);
   EXPECT_TRUE(h.IsShown("UIOutOfMove")) << "the offer stays";
+  EXPECT_TRUE(game::UIManager::Instance()->GetPanel(game::UIType::Store)) << "the store opens";
+}
+
+TEST_F(InLevelTest, EachOfferOfALevelCostsMoreUpTo1500WhateverEndedIt) {
+  LoseTheOnlyMove();
+  Record().SetCoinCount(10000);
+  // Out of moves, out of moves, a timebomb, out of moves.
+  const std::pair<bool, const char*> losses[] = {{false, "900"}, {false, "1200"}, {true, "1500"}, {false, "1500"}};
+  bool first = true;
+  for (const auto& [timebomb, price] : losses) {
+    if (!first) {
+      if (timebomb) B().SetTimeBombTimeOver(true);
+      else B().SetMoveLeft(0);
+      B().OnLevelFailed();
+      engine::Engine::AdvanceUntil([this] { return h.IsShown("UIOutOfMove"); }, 5);
+      h.Wait(0.7f);
+    }
+    first = false;
+    ASSERT_TRUE(h.IsShown("UIOutOfMove")) << price;
+    EXPECT_EQ(Shows(std::string(kOffer) + "ButtonBuy/Price/Text"), price);
+    const int moves = B().MoveLeft(), coins = Record().CoinCount();
+    Press(std::string(kOffer) + "ButtonBuy");
+    EXPECT_EQ(Record().CoinCount(), coins - std::stoi(price));
+    EXPECT_FALSE(B().TimeBombTimeOver());
+    EXPECT_EQ(B().MoveLeft(), timebomb ? moves : moves + 5) << "a timebomb's loss is bought back without moves";
+    EXPECT_EQ(B().state, GameState::WaitUserSwap);
+    EXPECT_FALSE(h.IsShown("UIFailed"));
+  }
 }
 
 TEST_F(InLevelTest, TheOfferDeclinedOpensTheFailurePanelWhichSpendsALife) {
