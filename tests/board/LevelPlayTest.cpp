@@ -155,6 +155,28 @@ TEST_F(PlayTest, KeysAndButtons) {
   EXPECT_FALSE(h.Key("q"));
 }
 
+// The board skips its interface test in frames without input for it; a key or a press it
+// does act on must still meet the test.
+TEST_F(PlayTest, TheBoardTakesNoKeyOrPressThroughAPanel) {
+  Start("three");
+  EXPECT_TRUE(h.Key("escape"));
+  h.Wait(0.7f);  // the pause panel slides in over the board
+  ASSERT_TRUE(h.IsShown("UIPause"));
+  game::ItemBase* piece = B().GetNode(2, 2)->item.get();
+  ASSERT_NE(piece, nullptr);
+  const engine::Vector3 at = piece->transform->position();
+  engine::Input::InjectPointerMoveAtWorld(at);
+  engine::Engine::Step();
+  ASSERT_TRUE(engine::EventSystem::IsPointerOverGameObject());
+  EXPECT_TRUE(h.Key("up"));
+  EXPECT_EQ(B().MoveLeft(), 20) << "the debug key reached the board through the panel";
+  engine::Input::InjectPointerDownAtWorld(at);
+  engine::Engine::Step();
+  EXPECT_FALSE(piece->drag) << "a press on the panel picked the piece under it";
+  engine::Input::InjectPointerUpAtWorld(at);
+  engine::Engine::Step();
+}
+
 TEST_F(PlayTest, SpawnersRefillFromTheLevelsWeights) {
   Open("spawners");
   // Colour count 3: 20 entries for each of the three colours, interleaved; "radio_tool_1" at 50
