@@ -104,7 +104,8 @@ class Canvas {
 
 // One picture: groups of icons ("a+b" draws b over a) with an arrow between the "before" and
 // the "after" group, and the caption under them. Drawn here: "bear", a portal's mouth at the
-// bottom of its cell ("portal_in") or at the top ("portal_out"), and "bar" on the cell's left.
+// bottom of its cell ("portal_in") or at the top ("portal_out"), "bar" on the cell's left and
+// the exit marker under the cell ("exit").
 struct Lesson {
   const char* name;
   std::vector<std::string> before, after;
@@ -127,9 +128,9 @@ const std::vector<Lesson>& Lessons() {
       {"chocolate", {"chocolate1", "f0"}, {"f0"}, "Break chocolate before it spreads"},
       {"bear", {"cell/jelly1+bear"}, {"bear"}, "Clear the jelly over a bear to free it"},
       {"hardstone", {"../../Sprites/hardstone1", "row0"}, {"f0"}, "Only a sweep breaks a hard stone"},
-      {"cat", {"f12"}, {"f12"}, "Bring the cats down to the bottom"},
+      {"cat", {"f12"}, {"f12+exit"}, "Bring the cats down to the bottom"},
       {"coconut", {"move_stone1", "f0"}, {"f0"}, "Match beside a coconut to crack it"},
-      {"exit", {"f12", "f13"}, {"cell/footcloth+f12"}, "Bring each cat to an exit"},
+      {"exit", {"f12", "f13"}, {"f12+exit", "f13+exit"}, "Bring each cat to an exit"},
       {"mss", {"move_static_stone1"}, {"f0"}, "Heavy stones fall but never swap"},
       {"timebomb", {"timer_bomb0"}, {"f0"}, "Match a timebomb before it hits zero"},
       {"monster", {"monster"}, {"f0", "f1"}, "Win before the monster climbs up"},
@@ -183,6 +184,14 @@ bool DrawIcon(Canvas& c, const std::string& root, const std::string& spec, float
       DrawBear(c, x, y, kIcon);
     } else if (part == "portal_in" || part == "portal_out") {
       DrawPortal(c, x, y, kIcon, part == "portal_in");
+    } else if (part == "exit") {
+      SDL_Surface* s = IMG_Load((root + "/Textures/map/map_exit.png").c_str());
+      if (!s) {
+        std::fprintf(stderr, "help picture: cannot read the exit marker\n");
+        return false;
+      }
+      c.Blit(s, x + kIcon / 2.0f - 24, y + kIcon - 22, 48, 48);
+      SDL_FreeSurface(s);
     } else if (part == "bar") {
       // In the gap before the cell, in the board's bar colours.
       c.RoundRect(x - 13, y - 4, 18, kIcon + 8, 7, {0.53f, 0.36f, 0.19f, 1});
