@@ -1,9 +1,13 @@
 // The in-level interface in a played level: the win panel's stars and coins, the out-of-moves
 // offer taken and declined, the pause panel's ways out and its switches, boosters bought.
+#include <cmath>
+#include <memory>
+
 #include "board/PlayFixture.h"
 #include "core/GameDataManager.h"
 #include "core/SaveManager.h"
 #include "core/AudioManager.h"
+#include "engine/HostBridge.h"
 #include "engine/Scene.h"
 #include "level/LevelLoader.h"
 #include "ui/UIBottom.h"
@@ -141,6 +145,40 @@ TEST_P(WinStars, TheScoreBarsMarksDecideTheStarsTheWinPanelRevealsAndStores) {
 // the target score: a third, two thirds and all of it.
 INSTANTIATE_TEST_SUITE_P(Thresholds, WinStars, testing::Values(StarCase{18, 1}, StarCase{12, 2}, StarCase{9, 3}),
                          [](const testing::TestParamInfo<StarCase>& i) { return std::to_string(i.param.stars) + "Stars"; });
+
+// On the phone with a video ready or not: the double-coins button and its offer report, or the
+// quit button in the video button's place.
+class WinVideo : public InLevelTest, public testing::WithParamInterface<bool> {
+ protected:
+  void TearDown() override {
+    engine::HostBridge::Unbind();
+    InLevelTest::TearDown();
+  }
+};
+
+TEST_P(WinVideo, TheVideoButtonShowsOnlyWithAVideoReadyElseTheQuitButtonTakesItsPlace) {
+  const bool ready = GetParam();
+  auto host = std::make_shared<engine::RecordingHost>();
+  host->SetAnswer("HasVideo", ready);
+  engine::HostBridge::Bind(host);
+  Start(Level().Spawners({}).Moves(1).ColourGoal(1, 3).Board(kOneSwapWins));
+  h.Swap(2, 2, SwapDir::Up);
+  engine::Engine::AdvanceUntil([this] { return h.IsShown("UIWin"); }, 15);
+  ASSERT_TRUE(h.IsShown("UIWin"));
+  h.Wait(3);
+  const std::string content = "CanvasUI2/Panels/UIWin/Content/";
+  EXPECT_EQ(engine::EventSystem::FindByPath(content + "ButtonWatchVideo")->activeSelf(), ready);
+  EXPECT_TRUE(engine::EventSystem::FindByPath(content + "ButtonQuit")->activeSelf());
+  const float quitX = engine::EventSystem::FindByPath(content + "ButtonQuit")->transform->position().x;
+  const float noAdX = engine::EventSystem::FindByPath(content + "NoAdPos")->transform->position().x;
+  EXPECT_EQ(std::abs(quitX - noAdX) < 1e-3f, !ready) << "the quit button at \"NoAdPos\" exactly when no video is offered";
+  bool reported = false;
+  for (const auto& l : engine::Log::Lines()) reported = reported || l.text.find("n_video_goon_freecoin_button") != std::string::npos;
+  EXPECT_EQ(reported, ready) << "the offer of the video button is reported when it is made";
+}
+
+INSTANTIATE_TEST_SUITE_P(Phone, WinVideo, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "VideoReady" : "NoVideo"; });
 
 TEST_F(InLevelTest, WinningAnOlderLevelLeavesTheNewestWhereItIs) {
   Start(Level().Spawners({}).Moves(1).ColourGoal(1, 3).Board(kOneSwapWins));
