@@ -135,6 +135,7 @@ TEST_F(LevelInfoTest, PlayWantsALifeOrInfiniteLivesAndCarriesTheChoicesIntoTheLe
   game::InitScript::SetInfiniteLifeTime(1);
   ASSERT_TRUE(Press(std::string(kInfo) + "ButtonPlay", 0));
   EXPECT_FALSE(At<engine::Button>(std::string(kInfo) + "ButtonPlay")->interactable()) << "one start a press";
+  EXPECT_FALSE(At<engine::Button>(std::string(kInfo) + "ButtonAD")->interactable()) << "and no second one by the video";
   ASSERT_TRUE(WaitForScene("Play", 2));
   EXPECT_EQ(Record().lastPlayedLevelNumber, 35);
   // The level start places the chosen item and pays one of the stock for it.
