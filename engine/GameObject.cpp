@@ -202,12 +202,18 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
   transform = t.get();
   for (auto& c : components_) c->transform = transform;
   World& w = World::Get();
-  // A component is listed at most once, and a transform replaced is nearly always one just
-  // made: looking from the end keeps building a big interface from growing with the world.
-  for (auto* list : {&w.components, &w.updaters, &w.lateUpdaters, &w.fixedUpdaters, &w.unstarted}) {
-    auto it = std::find(list->rbegin(), list->rend(), static_cast<Component*>(old));
-    if (it != list->rend()) *it = t.get();
-  }
+  // A component is listed at most once, the phase lists hold only started ones, and a
+  // transform replaced is nearly always one just made (last in the lists it is on): looking
+  // from the end, and in the phase lists only when started, keeps building a big interface
+  // from growing with the world.
+  auto swapIn = [&](std::vector<Component*>& list) {
+    auto it = std::find(list.rbegin(), list.rend(), static_cast<Component*>(old));
+    if (it != list.rend()) *it = t.get();
+  };
+  swapIn(w.components);
+  swapIn(w.unstarted);
+  if (old->started_)
+    for (auto* list : {&w.updaters, &w.lateUpdaters, &w.fixedUpdaters}) swapIn(*list);
   t->order_ = old->order_;
   t->awoken_ = true;
   components_[0] = std::move(t);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Log.h"
@@ -17,25 +18,40 @@ std::map<std::string, std::vector<std::shared_ptr<Listener>>>& Table() {
   static std::map<std::string, std::vector<std::shared_ptr<Listener>>> t;
   return t;
 }
+// Listeners per owner: every destroyed object and component asks to be removed, and most
+// own none, so they need not look through every list.
+std::unordered_map<const void*, int>& Owners() {
+  static std::unordered_map<const void*, int> o;
+  return o;
+}
+// Marks and drops the owner's listeners in one list.
+void Drop(std::vector<std::shared_ptr<Listener>>& v, const void* owner) {
+  int dropped = 0;
+  for (auto& l : v)
+    if (l->owner == owner && !l->removed) {
+      l->removed = true;
+      ++dropped;
+    }
+  std::erase_if(v, [](auto& l) { return l->removed; });
+  if (dropped == 0) return;
+  auto it = Owners().find(owner);
+  if (it != Owners().end() && (it->second -= dropped) <= 0) Owners().erase(it);
+}
 }  // namespace
 
 void Messenger::AddListener(const std::string& name, const void* owner, Callback fn) {
   Table()[name].push_back(std::make_shared<Listener>(Listener{owner, std::move(fn)}));
+  ++Owners()[owner];
 }
 void Messenger::RemoveListener(const std::string& name, const void* owner) {
   auto it = Table().find(name);
   if (it == Table().end()) return;
-  auto& v = it->second;
-  for (auto& l : v)
-    if (l->owner == owner) l->removed = true;
-  std::erase_if(v, [](auto& l) { return l->removed; });
+  Drop(it->second, owner);
 }
 void Messenger::RemoveAllOf(const void* owner) {
-  for (auto& [name, v] : Table()) {
-    for (auto& l : v)
-      if (l->owner == owner) l->removed = true;
-    std::erase_if(v, [](auto& l) { return l->removed; });
-  }
+  if (!Owners().count(owner)) return;
+  for (auto& [name, v] : Table()) Drop(v, owner);
+  Owners().erase(owner);
 }
 void Messenger::Broadcast(const std::string& name) {
   auto it = Table().find(name);
@@ -56,6 +72,7 @@ void Messenger::Cleanup() {
   for (auto& [name, v] : Table())
     for (auto& l : v) l->removed = true;
   Table().clear();
+  Owners().clear();
 }
 int Messenger::ListenerCount(const std::string& name) {
   auto it = Table().find(name);

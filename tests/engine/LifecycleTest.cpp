@@ -127,6 +127,43 @@ TEST_F(EngineTest, ListenerThatThrowsAnythingIsLoggedAndTheOthersStillHear) {
   EXPECT_TRUE(Log::Contains("Unknown exception in listener of \"Win\""));
 }
 
+TEST_F(EngineTest, AnOwnersListenersGoByNameOrAllAtOnceAndMayComeBack) {
+  int a = 0, b = 0, other = 0;
+  const int owner = 0, stranger = 0;
+  Messenger::AddListener("A", &owner, [&] { ++a; });
+  Messenger::AddListener("A", &owner, [&] { ++a; });
+  Messenger::AddListener("B", &owner, [&] { ++b; });
+  Messenger::AddListener("A", &stranger, [&] { ++other; });
+  Messenger::RemoveListener("A", &owner);
+  Messenger::RemoveListener("A", &owner);  // nothing left there
+  Messenger::Broadcast("A");
+  Messenger::Broadcast("B");
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(b, 1) << "its listener of another message stays";
+  Messenger::RemoveAllOf(&owner);
+  Messenger::Broadcast("B");
+  EXPECT_EQ(b, 1);
+  Messenger::AddListener("B", &owner, [&] { ++b; });
+  Messenger::Broadcast("B");
+  EXPECT_EQ(b, 2) << "a listener added again is heard";
+  Messenger::RemoveAllOf(&owner);
+  Messenger::Broadcast("B");
+  EXPECT_EQ(b, 2) << "and removed again";
+  // A destroyed component's listeners go with it.
+  GameObject* go = GameObject::Create("Listens");
+  Component* c = go->AddComponent<Recorder>();
+  Messenger::AddListener("A", c, [&] { ++a; });
+  DestroyImmediate(go);
+  Messenger::Broadcast("A");
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(other, 2);
+  Messenger::Cleanup();
+  Messenger::AddListener("A", &owner, [&] { ++a; });
+  Messenger::RemoveAllOf(&owner);
+  Messenger::Broadcast("A");
+  EXPECT_EQ(a, 0) << "after a cleanup the count starts again";
+}
+
 TEST_F(EngineTest, SceneLoadDestroysAllButPersistentObjects) {
   // An object made while the old scene goes (an effect spawned by an OnDestroy) goes too.
   struct SpawnsOnDestroy : Component {
