@@ -278,8 +278,10 @@ Routine Board::RainbowColourSequence(RunRef run) {
   while (!run->targets.empty()) {
     Item* t = ToItem(TakeRandom(run->targets).get());
     if (!t) continue;
-    if (alone) RemoveEffectEntry(*this, t);
-    else StopLooping(EffectEntry(*this, t));
+    if (!alone) StopLooping(EffectEntry(*this, t));
+    // In a bonus phase that began while the trails flew, a piece in the table refuses every
+    // destruction, this blast's too: it would stay for good, and the bonus phase never end.
+    if (alone || state == GameState::BonusTime) RemoveEffectEntry(*this, t);
     t->Destroy(true, true);
     if (t->node) t->node->Blur();
     if (alone && t->rainbowHitEffect) engine::Destroy(t->rainbowHitEffect.get());

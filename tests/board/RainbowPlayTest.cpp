@@ -43,6 +43,30 @@ TEST_F(PlayTest, RainbowWithAPlainPieceClearsItsColourAfterTheTrails) {
   EXPECT_EQ(LogCount("PlaySound: Sound/sound_tool_same_blast_2"), 1);
 }
 
+// The win check may start the bonus phase while a rainbow's trails still fly. The struck
+// pieces (a breaker among them, which the bonus phase fires) must still go with the blast, or
+// the bonus phase waits for that breaker for ever.
+TEST_F(PlayTest, ABonusPhaseThatBeginsDuringTheTrailsStillEndsInTheWin) {
+  Start(Level().Spawners({}).ColourGoal(3, 5).Board({
+      "# 1 3 4 5",
+      "3 @ 2 5 1",
+      "|2 4 1 3 2",
+      "5 2 6 4 3",
+  }));
+  engine::Ref<game::ItemBase> breaker(B().GetNode(2, 0)->item.get());
+  h.Swap(1, 1, SwapDir::Right);
+  engine::Engine::AdvanceUntil([this] { return !B().dictEffectItem.empty(); }, 2);
+  ASSERT_TRUE(B().inRainbowDestroy);
+  for (auto& g : B().GameTargets()) g.amount = 0;
+  ASSERT_TRUE(engine::Engine::AdvanceUntil([this] {
+    B().MissionResultCheck();
+    return B().state == game::GameState::BonusTime;
+  }, 1));
+  ASSERT_TRUE(B().inRainbowDestroy) << "the bonus phase began after the blast: the case is not shown";
+  EXPECT_TRUE(engine::Engine::AdvanceUntil([this] { return B().state == game::GameState::GameWin; }, 60));
+  EXPECT_FALSE(breaker) << "the struck breaker stayed on the board";
+}
+
 // Steps frame by frame until the piece at each cell has started to go (or is gone): the game
 // time at which each did, in the order of the cells.
 std::vector<float> TimesTheyGo(game::Board& b, const std::vector<At>& cells, float limit) {
