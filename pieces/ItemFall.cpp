@@ -39,18 +39,30 @@ Node* FallTarget(Node* own);
 
 // Whether a piece going from the entrance out of this exit would fall, straight or down the
 // diagonals, back onto the entrance it left: it would then go round through the portal for
-// ever and the board never come to rest. The fall is followed as the board stands, with the
-// entrance free.
+// ever and the board never come to rest. The fall is followed with the entrance free, and
+// with a piece straight below that falls itself out of the way: two pieces would otherwise
+// take turns, each finding the way back barred by the other.
 bool FallsBackInto(Node* entrance, Node* exit) {
-  engine::Ref<ItemBase> leaving = entrance->item;
-  entrance->item = nullptr;
+  std::vector<std::pair<Node*, engine::Ref<ItemBase>>> lifted;
+  auto lift = [&](Node* n) {
+    lifted.emplace_back(n, n->item);
+    n->item = nullptr;
+  };
+  lift(entrance);
   bool back = false;
   Node* c = exit;
   for (int steps = 0; c && steps < 100 && !back; ++steps) {
-    c = FallTarget(c);
+    Node* next = FallTarget(c);
+    if (!next)
+      if (Node* below = c->BottomNeighbor(); below && !c->bottomBar && !below->topBar)
+        if (const ItemBase* p = below->item.get(); p && p->Movable() && !p->IsStone() && !p->IsFireflyBox()) {
+          lift(below);
+          next = FallTarget(c);
+        }
+    c = next;
     back = c == entrance;
   }
-  entrance->item = leaving;
+  for (auto it = lifted.rbegin(); it != lifted.rend(); ++it) it->first->item = it->second;
   return back;
 }
 

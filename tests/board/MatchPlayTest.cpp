@@ -145,16 +145,24 @@ TEST_F(PlayTest, PiecesFallThroughAPortal) {
   ExpectFileRows({". . .", "3 # 4", "5 5 3", "4 4 5", "3 1 4"});
 }
 
+// The exit lies straight above the entrance: a piece that took the portal would fall back
+// onto the entrance and go round for ever. It stays on the entrance instead; with two pieces
+// in the column, each would find the way back barred by the other and they would take turns.
 TEST_F(PlayTest, APieceDoesNotGoRoundThroughAPortalThatLeadsBackToItsEntrance) {
-  // The exit lies straight above the entrance: a piece that took the portal would fall back
-  // onto the entrance and go round for ever. It stays on the entrance instead.
-  Open(Level().Spawners({}).Portal({0, 1}, {2, 1}).Board({
-      "# 1 #",
-      "# . #",
-      "# . #",
-      "# 4 #"}));
-  ASSERT_TRUE(h.Settle(10)) << "the board never settled";
-  ExpectRows({"# . #", "# . #", "# 1 #", "# 4 #"});
+  struct Case {
+    const char* name;
+    Picture board, after;
+  };
+  const Case cases[] = {
+      {"one piece", {"# 1 #", "# . #", "# . #", "# 4 #"}, {"# . #", "# . #", "# 1 #", "# 4 #"}},
+      {"two pieces", {"# 1 #", "# 2 #", "# . #", "# 4 #"}, {"# . #", "# 1 #", "# 2 #", "# 4 #"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(Level().Spawners({}).Portal({0, 1}, {2, 1}).Board(c.board));
+    ASSERT_TRUE(h.Settle(10)) << "the board never settled";
+    ExpectRows(c.after);
+  }
 }
 
 }  // namespace
