@@ -9,13 +9,6 @@ namespace {
 
 using game::SwapDir;
 
-int LogCount(const std::string& text) {
-  int n = 0;
-  for (auto& l : engine::Log::Lines())
-    if (l.text == text) ++n;
-  return n;
-}
-
 // The rainbow at (1,1) swapped with the 2 beside it: four 2s on the board.
 const Picture kRainbowAndTwos{
     "# 1 3 4 5",

@@ -34,10 +34,13 @@ TEST(EffectAssets, TheGeneratorReproducesEveryCommittedFile) {
     ASSERT_TRUE(committed) << f.file << " is not committed (cmake --build --preset release --target effects)";
     EXPECT_TRUE(*committed == f.text) << f.file << " differs from what the generator makes";
   }
-  for (const char* folder : {"Effects", "FX"})
-    for (auto& e : std::filesystem::recursive_directory_iterator(kAssets + "/" + folder))
-      if (e.is_regular_file())
+  for (const char* folder : {"Effects", "FX"}) {
+    for (auto& e : std::filesystem::recursive_directory_iterator(kAssets + "/" + folder)) {
+      if (e.is_regular_file()) {
         EXPECT_TRUE(made.count(std::filesystem::relative(e.path(), kAssets).string())) << e.path() << " is made by nothing";
+      }
+    }
+  }
 }
 
 // A literal that ends in a letter or "_f" may be a prefix: the code appends a number.
