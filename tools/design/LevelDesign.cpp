@@ -1151,7 +1151,7 @@ Tuning Tune(const Plan& plan, const Tuning& before, const std::map<int, ReportLi
       if (left > band.spare) extra -= unit * std::max(1, static_cast<int>((left - band.spare) / 2));
       else if (band.high < 1 && rate > band.high && left >= 2) extra -= unit;
     }
-    const int most = timed ? 120 : std::max(6, base / 2), least = timed ? -30 : -std::max(2, base / 4);
+    const int most = timed ? 120 : std::max(6, base / 2), least = timed ? -30 : -std::max(2, base / 3);
     extra = std::clamp(extra, least, most);
     if (extra != was) {
       std::ostringstream o;
