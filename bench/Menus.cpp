@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/PlayScene.h"
 #include "core/GameDataManager.h"
 #include "core/StartUp.h"
 #include "engine/Application.h"
@@ -19,20 +20,7 @@
 
 namespace {
 
-void Prepare() {
-  static const bool once = [] {
-    game::RegisterGameComponents();
-    engine::Log::SetEnabled(false);
-    engine::Application::SetAssetPath(MATCH3_ASSETS);
-    auto dir = std::filesystem::temp_directory_path() / "match3-bench-menus";
-    std::filesystem::create_directories(dir);
-    engine::Application::SetPersistentDataPath(dir.string());
-    return true;
-  }();
-  (void)once;
-  engine::Engine::Reset();
-  engine::Log::Clear();
-}
+void Prepare() { bench::PrepareGame("match3-bench-menus"); }
 
 bool StepUntil(const char* scene, int maxFrames, int& frames) {
   frames = 0;

@@ -2,6 +2,7 @@
 // What the benchmarks of the play scene share: a fresh headless play scene on a level's text,
 // its first frame run (the level start has not begun).
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,23 @@ namespace bench {
 inline void RegisterOnce() {
   static const bool registered = (game::RegisterGameComponents(), true);
   (void)registered;
+}
+
+// The registration, a quiet log, the shipped assets and a data folder of the benchmark's own
+// (once), then an engine with no scene: the start of every run of a start-up benchmark.
+inline void PrepareGame(const char* dataFolder) {
+  static const bool once = [dataFolder] {
+    RegisterOnce();
+    engine::Log::SetEnabled(false);
+    engine::Application::SetAssetPath(MATCH3_ASSETS);
+    auto dir = std::filesystem::temp_directory_path() / dataFolder;
+    std::filesystem::create_directories(dir);
+    engine::Application::SetPersistentDataPath(dir.string());
+    return true;
+  }();
+  (void)once;
+  engine::Engine::Reset();
+  engine::Log::Clear();
 }
 
 // A plain 9 x 9 level of five colours and 30 moves, written here so that the figure of one

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/PlayScene.h"
 #include "core/ParticleManager.h"
 #include "core/ResMgr.h"
 #include "core/StartUp.h"
@@ -20,20 +21,7 @@ namespace {
 
 const char* kEffect = "Effects/Common/effect_bomb_explode_new";
 
-void Prepare() {
-  static const bool once = [] {
-    game::RegisterGameComponents();
-    engine::Log::SetEnabled(false);
-    engine::Application::SetAssetPath(MATCH3_ASSETS);
-    auto dir = std::filesystem::temp_directory_path() / "match3-bench-services";
-    std::filesystem::create_directories(dir);
-    engine::Application::SetPersistentDataPath(dir.string());
-    return true;
-  }();
-  (void)once;
-  engine::Engine::Reset();
-  engine::Log::Clear();
-}
+void Prepare() { bench::PrepareGame("match3-bench-services"); }
 
 // Frames of game time from the first scene to "LevelSelect", the record read from its file.
 void BM_StartUpToLevelSelect(benchmark::State& state) {
