@@ -170,6 +170,7 @@ TEST_F(MenuWindow, TheStartScreenFillsItsBarWhileItPreloads) {
   ASSERT_EQ(pic.w, 720);
   ASSERT_EQ(pic.h, 1280);
   EXPECT_EQ(Scene(), "Splash");
+  EXPECT_GT(Count(pic, BoxOf("Splash/Logo"), Gold), 3000) << "the title, in gold";
   const PictureBox bar = BoxOf("Splash/LoadBar");
   const int filled = Count(pic, bar, Green);
   EXPECT_GT(filled, 300) << "some of the list is loaded";
@@ -185,6 +186,7 @@ TEST_F(MenuWindow, TheMapShowsTheFirstLevelOpenAndTheNextLockedInTheGameItselfTo
   EXPECT_GT(Count(pic, first, White), 100) << "with its number";
   EXPECT_GT(Count(pic, second, Grey), Area(second) / 4) << "level 2 locked in grey";
   EXPECT_EQ(Count(pic, second, Blue), 0);
+  EXPECT_GT(Count(pic, BoxOf("MapScreen/TopBar/Coin/Text"), White), 200) << "the coins";
   // The game executable, started as a player starts it, comes to the same map.
   const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(MATCH3_GAME) + " --data-dir " +
                           dir.file("game") + " --screenshot " + dir.file("game.png") + " --frames 300 2>&1";
