@@ -185,7 +185,8 @@ void Board::FactoryProduce(ItemBase* factoryBase) {
           });
     }
   }
-  // After four products the factory stays busy until the first one lands.
+  // A factory that sent fewer than four is free again at once; with four in flight it stays
+  // busy, and the first one to land frees it.
   if (products < 4) factory->inProducing = false;
   SetFlyingItem(FlyingItem() - 1);
 }

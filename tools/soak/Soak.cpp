@@ -17,6 +17,7 @@
 #include "level/ConfigReader.h"
 #include "level/Node.h"
 #include "pieces/Item.h"
+#include "tools/soak/ColourGrid.h"
 
 namespace soak {
 
@@ -225,21 +226,10 @@ std::optional<Action> Action::Parse(const std::string& text) {
 
 std::vector<Action> Candidates(Board& b) {
   const int rows = b.Row(), cols = b.Column();
-  std::vector<int> colour(static_cast<size_t>(rows * cols), 0);
-  auto at = [&](int r, int c) { return r < 0 || r >= rows || c < 0 || c >= cols ? -1 : colour[size_t(r * cols + c)]; };
+  ColourGrid colour(rows, cols);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c)
-      if (Node* n = b.GetNode(r, c)) colour[size_t(r * cols + c)] = MatchColour(n->item.get());
-  auto lines = [&](int r, int c) {
-    const int k = at(r, c);
-    if (k <= 0) return false;
-    int across = 1, down = 1;
-    for (int d = 1; at(r, c - d) == k; ++d) ++across;
-    for (int d = 1; at(r, c + d) == k; ++d) ++across;
-    for (int d = 1; at(r - d, c) == k; ++d) ++down;
-    for (int d = 1; at(r + d, c) == k; ++d) ++down;
-    return across >= 3 || down >= 3;
-  };
+      if (Node* n = b.GetNode(r, c)) colour.Set(r, c, MatchColour(n->item.get()));
   std::vector<Action> out;
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) {
@@ -254,11 +244,7 @@ std::vector<Action> Candidates(Board& b) {
         ItemBase* q = m ? m->item.get() : nullptr;
         if (!Free(q)) continue;
         bool ok = Special(p) || Special(q);
-        if (!ok) {
-          std::swap(colour[size_t(r * cols + c)], colour[size_t(r2 * cols + c2)]);
-          ok = lines(r, c) || lines(r2, c2);
-          std::swap(colour[size_t(r * cols + c)], colour[size_t(r2 * cols + c2)]);
-        }
+        if (!ok) ok = colour.SwapLinesUp(r, c, r2, c2);
         if (ok) out.push_back({Action::Kind::Swap, r, c, d});
       }
     }
