@@ -53,6 +53,9 @@ TEST(ResFileList, EveryCommittedLineIsAShippedFileAndEveryPreloadedNameIsOnce) {
   EXPECT_TRUE(names.count("Sound/music_menu"));
   EXPECT_TRUE(names.count("Textures/help/swap"));
   EXPECT_GT(preloaded, 100);
+  // A resource added without writing the list again would miss the preload.
+  EXPECT_TRUE(*text == reslist::MakeList(MATCH3_ASSETS))
+      << "the committed list is not the shipped folder's: write it again (cmake --build --preset release --target reslist)";
 }
 
 }  // namespace

@@ -399,8 +399,7 @@ int DrawInterfacePictures(const std::string& root) {
   write(ui + "button_orange", 300, 100, [](Image& i) { DrawButton(i, kOrange); });
   write(ui + "button_blue", 300, 100, [](Image& i) { DrawButton(i, kBlue); });
   write(ui + "button_round", 100, 100, [](Image& i) { DrawRoundButton(i, kPurple); });
-  // The cross is part of the close button, so a panel without an icon over it still reads as
-  // "close" and not as a red piece; it is the size of the icon some panels lay over it.
+  // The cross is part of the close button, so that it reads as "close" and not as a red piece.
   write(ui + "button_close", 100, 100, [](Image& i) {
     DrawRoundButton(i, kRed);
     constexpr float k = 50.0f / 84.0f;
@@ -408,7 +407,7 @@ int DrawInterfacePictures(const std::string& root) {
     Glyph(i, [=](V2 p) { return cross({p.x / k, p.y / k}) * k; });
   });
   const std::pair<const char*, Sdf> icons[] = {
-      {"icon_pause", PauseGlyph()}, {"icon_close", CloseGlyph()}, {"icon_play", PlayGlyph()},
+      {"icon_pause", PauseGlyph()}, {"icon_play", PlayGlyph()},
       {"icon_home", HomeGlyph()},   {"icon_retry", RetryGlyph()}, {"icon_video", VideoGlyph()}};
   for (const auto& [name, glyph] : icons) write(ui + name, 96, 96, [g = glyph](Image& i) { DrawIcon(i, g); });
   for (const auto& [kind, glyph] : {std::pair{"music", NoteGlyph()}, std::pair{"sound", SpeakerGlyph()}})
